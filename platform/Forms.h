@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers every form uses: modal runs, colour values, memo line counts.
+#include <QColor>
+#include <QString>
+
+class QDialog;
+class QPlainTextEdit;
+
+// Modal results as the forms use them.
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// Shows a form modally and returns its modal result (1 OK, 2 Cancel; a form
+// closed with Esc or its close box returns what its Cancel does). Under a test's
+// modal handler the form is shown without a nested loop and the handler answers.
+int ShowModal(QDialog* form);
+
+// Colours are stored as 0x00BBGGRR (red in the low byte).
+inline QColor ColorFromValue(unsigned int value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+inline unsigned int ValueFromColor(const QColor& c) {
+  return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
+         (static_cast<unsigned>(c.blue()) << 16);
+}
+
+// Line count of a memo as the program counts it: an empty memo has 0 lines and
+// a trailing line break adds none.
+int MemoLineCount(const QPlainTextEdit* memo);
+int TextLineCount(const QString& text);

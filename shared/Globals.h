@@ -1,0 +1,50 @@
+#pragma once
+// Program-wide state that many units read: the edition, the language, the
+// pages and the settings kept in the settings file.
+#include <QString>
+
+#include "shared/QWeave.h"
+
+class TfrmProg;
+
+// The application title; the edition is derived from it at start-up.
+extern const QString AppTitle;
+// The version text shown in the main window's caption.
+extern const QString AppVersion;
+
+extern int ProductNo;  // product edition 0..4, fixed at start-up
+extern int LangNo;     // 0 Japanese, 1 English, 2 not chosen yet
+
+// Message table: entry n (1..159) of each language.
+constexpr int kMsgCount = 161;
+extern QString MsgTbl[2][kMsgCount];
+// Entry n of the current language; an empty text for a number outside the
+// table, and the Japanese list while no language has been chosen.
+const QString& Msg(int n);
+
+// Pages: Main (0) and Sub-1..Sub-30.
+extern TfrmProg* ProgPages[kMaxPages];
+extern bool PageOpen[kMaxPages];
+extern int CurPage;
+
+// The block clipboard shared by all pages.
+extern QWEAVE ClipBlocks[kMaxBlocks];
+extern int ClipCount;
+
+// Settings (section PRJ and FRM of the settings file).
+extern QString DefPath_;
+extern QString DatPath_;
+extern QString BatFile_;
+extern bool EdtStyle;
+extern int TAB_Spc_;
+extern int SetupDef;
+extern int BuildJob;
+extern int FuncPnl;
+extern QString ProductImage;
+extern QString WallpaperImage;
+extern QString LogoImage;
+extern unsigned int WsColor;
+
+// Default file name numbering of unsaved Main pages and the history name.
+extern int NewFileNo;
+extern QString HistoryName;
