@@ -1,0 +1,55 @@
+#include "editor/DefaultSetup.h"
+
+#include "blocks/SetupCodec.h"
+#include "link/MonitorSettings.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+namespace {
+
+// Editions 0, 1-2 and 3-4 (and above) differ.
+int EditionGroup(int edition) { return edition <= 0 ? 0 : edition <= 2 ? 1 : 2; }
+
+const char* const kConnNames[3][kConnCount] = {
+    {"RA0", "RA1", "RA2", "RA3", "RA5", "RB2", "RB3", "RB1:RED", "RB4", "RB0:GRN"},
+    {"Ball", "Line", "L-Touch", "R-Touch", "C-Touch", "", "", "", "RED3", "RED2"},
+    {"Ball", "Line", "L-Touch", "R-Touch", "", "", "", "", "RED3", "RED2"},
+};
+
+const int kConnModes[3][kConnCount] = {
+    {1, 1, 1, 1, 1, 1, 1, 0, 1, 0},
+    {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+    {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+};
+
+}  // namespace
+
+QString EditionConnName(int edition, int index) {
+  if (index < 0 || index >= kConnCount) return QString();
+  return QString::fromLatin1(kConnNames[EditionGroup(edition)][index]);
+}
+
+int EditionConnMode(int edition, int index) {
+  if (index < 0 || index >= kConnCount) return kModeInput;
+  return kConnModes[EditionGroup(edition)][index];
+}
+
+void ApplyDefaultSetup(bool reset) {
+  if (reset) {
+    subIoOn = false;
+    subIoId = 0;
+    SetupFlags = TSetupFlags{};
+    SetupRec.cno = 7;
+    SetupRec.cmt.clear();
+    for (int i = 0; i < kConnCount; ++i) {
+      ConnMode[i] = EditionConnMode(ProductNo, i);
+      ConnName[i] = EditionConnName(ProductNo, i);
+    }
+    const int group = EditionGroup(ProductNo);
+    if (group == 0) SetupFlags.anyOut = true;  // CN8 is an output
+    if (group == 2) SetupFlags.useLcd = true;
+  }
+  for (int i = 0; i < kUssCount; ++i) UssName[i] = kDefaultUssName[i];
+  SetupFlags.userIntr = false;
+  EncodeSetupVal();
+}

@@ -1,0 +1,3 @@
+#include "link/ComSettings.h"
+
+RS232C ComSet;

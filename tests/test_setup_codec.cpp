@@ -1,0 +1,227 @@
+// Set-up values: packing of connector modes and option flags, edition defaults.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "blocks/SetupCodec.h"
+#include "editor/DefaultSetup.h"
+#include "link/MonitorSettings.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+namespace {
+
+class SetupCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override {
+    Clear();
+    ProductNo = savedEdition_;
+  }
+  static void Clear() {
+    for (int& m : ConnMode) m = 0;
+    for (QString& n : ConnName) n.clear();
+    SetupFlags = TSetupFlags{};
+    subIoOn = false;
+    subIoId = 0;
+    SetupRec = TSetupRec{};
+  }
+  static std::array<int, 3> Values() { return {SetupRec.val1, SetupRec.val2, SetupRec.val3}; }
+  static std::array<int, 10> Modes() {
+    std::array<int, 10> m{};
+    for (int i = 0; i < 10; ++i) m[i] = ConnMode[i];
+    return m;
+  }
+  static void Decode(int cno, int v1, int v2, int v3) {
+    const int v[3] = {v1, v2, v3};
+    DecodeSetupVal(cno, v);
+  }
+
+ private:
+  int savedEdition_ = ProductNo;
+};
+
+TEST_F(SetupCodecTest, DecodesTheReaderDefaults) {
+  SetupFlags.useUss = SetupFlags.adv = true;
+  subIoId = 5;
+  Decode(7, 111111, 110000, 0);
+  EXPECT_EQ(Modes(), (std::array<int, 10>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_FALSE(SetupFlags.adv);
+  EXPECT_FALSE(SetupFlags.useUss);
+  EXPECT_FALSE(subIoOn);
+  EXPECT_EQ(subIoId, 0);
+}
+
+TEST_F(SetupCodecTest, EncodesModesFlagsAndSlaveId) {
+  for (int i = 0; i < 6; ++i) ConnMode[i] = kModeInput;
+  for (int i = 6; i < 10; ++i) ConnMode[i] = kModePing;
+  SetupFlags.adv = true;
+  subIoOn = true;
+  subIoId = 2;
+  SetupFlags.useDir = SetupFlags.useLcd = SetupFlags.useUss = SetupFlags.usePixy = true;
+  SetupRec.cno = 8;
+  SetupRec.cmt = "keep";
+  EncodeSetupVal();
+  EXPECT_EQ(Values(), (std::array<int, 3>{111111, 333332, 11005}));
+  EXPECT_EQ(QString::asprintf("%06d", SetupRec.val3), "011005");
+  EXPECT_EQ(SetupRec.cno, 8);  // neither cno nor cmt is touched
+  EXPECT_EQ(SetupRec.cmt, "keep");
+}
+
+TEST_F(SetupCodecTest, EveryFlagHasItsOwnBit) {
+  struct Case {
+    bool TSetupFlags::*flag;
+    int val3;
+  };
+  const Case cases[] = {
+      {&TSetupFlags::useDir, 1},       {&TSetupFlags::useMcb, 2},       {&TSetupFlags::useLcd, 4},
+      {&TSetupFlags::useVXK5830, 10},  {&TSetupFlags::useHmc, 20},      {&TSetupFlags::useClf, 40},
+      {&TSetupFlags::useNB120, 100},   {&TSetupFlags::useNB130, 200},   {&TSetupFlags::useNB190, 400},
+      {&TSetupFlags::useUss, 1000},    {&TSetupFlags::useBno, 2000},    {&TSetupFlags::useCls, 4000},
+      {&TSetupFlags::usePixy, 10000},  {&TSetupFlags::useQMRX, 20000},
+  };
+  for (const Case& c : cases) {
+    SetupFlags = TSetupFlags{};
+    SetupFlags.adv = true;  // keeps the module bits
+    SetupFlags.*c.flag = true;
+    EncodeSetupVal();
+    EXPECT_EQ(SetupRec.val3, c.val3);
+    SetupFlags = TSetupFlags{};
+    Decode(7, 0, 10, c.val3);
+    EXPECT_TRUE(SetupFlags.*c.flag) << c.val3;
+    EncodeSetupVal();
+    EXPECT_EQ(SetupRec.val3, c.val3);
+  }
+}
+
+TEST_F(SetupCodecTest, CommandNumberOnlyGatesTheDecode) {
+  Decode(8, 111111, 110010, 0);  // digit 1 = 1: adv only
+  EXPECT_TRUE(SetupFlags.adv);
+  EXPECT_FALSE(subIoOn);
+
+  for (int& m : ConnMode) m = 4;
+  SetupFlags.useBno = true;
+  subIoId = 3;
+  Decode(0, 111111, 110000, 0);
+  EXPECT_EQ(Modes(), (std::array<int, 10>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
+  EXPECT_TRUE(SetupFlags.useBno);
+  EXPECT_EQ(subIoId, 3);
+}
+
+TEST_F(SetupCodecTest, OutOfRangeDigitsAreTakenDigitByDigit) {
+  Decode(7, 1234567, 789000, 98);
+  EXPECT_EQ(Modes(), (std::array<int, 10>{12, 3, 4, 5, 6, 7, 7, 8, 9, 0}));
+  EXPECT_FALSE(SetupFlags.useDir);  // digit 0 = 8: no bit of the three
+  EXPECT_FALSE(SetupFlags.useMcb);
+  EXPECT_FALSE(SetupFlags.useLcd);
+  EXPECT_TRUE(SetupFlags.useVXK5830);  // digit 1 = 9: bit 0 only
+  EXPECT_FALSE(SetupFlags.useHmc);
+  EXPECT_FALSE(SetupFlags.useClf);
+
+  Decode(7, 0, 0, 8);
+  EXPECT_FALSE(SetupFlags.useDir);
+  Decode(7, 0, 0, 140000);  // bit 2 of digit 4 and digit 5 are ignored
+  EXPECT_FALSE(SetupFlags.usePixy);
+  EXPECT_FALSE(SetupFlags.useQMRX);
+  EncodeSetupVal();
+  EXPECT_EQ(SetupRec.val3, 0);
+}
+
+TEST_F(SetupCodecTest, SlaveIdDropsLcdAndBasicModeDropsModules) {
+  Decode(7, 111111, 110013, 704);  // adv 1, slave 3, LCD, all modules
+  EXPECT_FALSE(SetupFlags.useLcd);
+  EXPECT_TRUE(SetupFlags.useNB120 && SetupFlags.useNB130 && SetupFlags.useNB190);
+  EncodeSetupVal();
+  EXPECT_EQ(SetupRec.val3, 700);
+
+  Decode(7, 111111, 110000, 704);  // adv 0
+  EXPECT_TRUE(SetupFlags.useLcd);
+  EXPECT_FALSE(SetupFlags.useNB120 || SetupFlags.useNB130 || SetupFlags.useNB190);
+  EncodeSetupVal();
+  EXPECT_EQ(SetupRec.val3, 4);
+}
+
+TEST_F(SetupCodecTest, DecodeOnlyEverSetsAnyOutAndAnyServo) {
+  Decode(7, 111111, 110000, 0);  // CN9/CN10 outputs do not count
+  EXPECT_FALSE(SetupFlags.anyOut);
+  Decode(7, 211111, 140000, 0);  // CN1 Out (H), CN8 servo
+  EXPECT_TRUE(SetupFlags.anyOut);
+  EXPECT_TRUE(SetupFlags.anyServo);
+  Decode(7, 111111, 111100, 0);
+  EXPECT_TRUE(SetupFlags.anyOut);
+  EXPECT_TRUE(SetupFlags.anyServo);
+}
+
+TEST_F(SetupCodecTest, EncodeDecodeRoundTrips) {
+  // Every mode on every connector, every flag digit, slave ids with LCD off.
+  for (int mode = 0; mode <= 6; ++mode) {
+    for (int digit = 0; digit < 8; ++digit) {
+      const int v1 = mode * 111111;
+      const int v2 = mode * 111100 + 10;  // advanced mode keeps the module bits
+      const int v3 = digit + 10 * digit + 100 * digit + 1000 * digit + 10000 * (digit & 3);
+      Decode(7, v1, v2, v3);
+      EncodeSetupVal();
+      EXPECT_EQ(Values(), (std::array<int, 3>{v1, v2, v3})) << mode << "/" << digit;
+    }
+  }
+  for (int id = 0; id <= 8; ++id) {
+    const int v2 = 110030 + id;  // adv and sub-I/O on
+    Decode(8, 123456, v2, 3333);
+    EncodeSetupVal();
+    EXPECT_EQ(Values(), (std::array<int, 3>{123456, v2, 3333}));
+  }
+}
+
+TEST_F(SetupCodecTest, EditionDefaultsAfterReset) {
+  struct Case {
+    int edition;
+    std::array<int, 3> values;
+    bool anyOut, useLcd;
+    const char* cn5;
+  };
+  const Case cases[] = {
+      {0, {111111, 101000, 0}, true, false, "RA5"},
+      {1, {111111, 110000, 0}, false, false, "C-Touch"},
+      {2, {111111, 110000, 0}, false, false, "C-Touch"},
+      {3, {111111, 110000, 4}, false, true, ""},
+      {4, {111111, 110000, 4}, false, true, ""},
+      {7, {111111, 110000, 4}, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    ProductNo = c.edition;
+    SetupFlags.useBno = SetupFlags.userIntr = true;
+    subIoOn = true;
+    subIoId = 4;
+    SetupRec.cno = 8;
+    SetupRec.cmt = "old";
+    ApplyDefaultSetup(true);
+    EXPECT_EQ(Values(), c.values) << c.edition;
+    EXPECT_EQ(SetupFlags.anyOut, c.anyOut);
+    EXPECT_EQ(SetupFlags.useLcd, c.useLcd);
+    EXPECT_FALSE(SetupFlags.useBno);
+    EXPECT_FALSE(SetupFlags.userIntr);
+    EXPECT_FALSE(subIoOn);
+    EXPECT_EQ(subIoId, 0);
+    EXPECT_EQ(SetupRec.cno, 7);
+    EXPECT_TRUE(SetupRec.cmt.isEmpty());
+    EXPECT_EQ(ConnName[4], QString::fromLatin1(c.cn5));
+    EXPECT_EQ(ConnName[9], c.edition == 0 ? "RB0:GRN" : "RED2");
+  }
+}
+
+TEST_F(SetupCodecTest, DefaultWithoutResetKeepsTheUsersSetup) {
+  ProductNo = 1;
+  ConnName[0] = "Mine";
+  ConnMode[0] = kModeOutH;
+  SetupFlags.useBno = SetupFlags.userIntr = true;
+  UssName[2] = "Front";
+  ApplyDefaultSetup(false);
+  EXPECT_EQ(ConnName[0], "Mine");
+  EXPECT_TRUE(SetupFlags.useBno);
+  EXPECT_FALSE(SetupFlags.userIntr);
+  EXPECT_EQ(UssName[2], "USS-3");
+  EXPECT_EQ(SetupRec.val1, 200000);  // recomputed from the modes
+  EXPECT_EQ(SetupRec.val3, 2000);
+}
+
+}  // namespace
