@@ -1,7 +1,21 @@
 // Program entry of the environment.
+#include <exception>
+
+#include "editor/V_Main.h"
 #include "platform/Application.h"
+#include "shared/Globals.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
-  return 0;
+  app.setApplicationName(AppTitle);
+  try {
+    TfrmMain mainWindow;
+    mainWindow.show();
+    return app.exec();
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException(nullptr);
+  }
+  return 1;
 }

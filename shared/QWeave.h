@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class QLabel;
-class QToolButton;
+class TBlockButton;
 
 // Block kinds (sno).
 enum BlockKind : int {
@@ -66,8 +66,8 @@ struct QWEAVE {
   int32_t val3 = 0;
   int32_t btnCount = 0;
   QLabel* lblNo = nullptr;
-  QToolButton* btnStruct = nullptr;
-  QToolButton* btnCmd = nullptr;
+  TBlockButton* btnStruct = nullptr;
+  TBlockButton* btnCmd = nullptr;
   QString cmt;
 };
 

@@ -1,0 +1,660 @@
+#include "editor/V_Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "editor/Edition.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Jpeg.h"
+#include "platform/StatusBar.h"
+#include "shared/CommonText.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+constexpr int kTopBarHeight = 41;
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+}  // namespace
+
+QPixmap LoadPicture(const QString& path) {
+  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+  return QPixmap::fromImage(LoadPictureFile(path));
+}
+
+TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
+  frmMain = this;
+  setObjectName(QStringLiteral("frmMain"));
+  CreateMenus();
+  client_ = new QWidget(this);
+  auto* column = new QVBoxLayout(client_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  CreateTopBar();
+  column->addWidget(pnlTop);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  CreateSidePanel();
+  mdiArea = new QMdiArea(client_);
+  mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  row->addWidget(pnlFunction);
+  row->addWidget(mdiArea, 1);
+  column->addLayout(row, 1);
+  setCentralWidget(client_);
+  sBar = new TStatusPanels({70, 50, 50}, this);
+  setStatusBar(sBar);
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  if (frmMain == this) frmMain = nullptr;
+}
+
+// --- Construction of the controls ---------------------------------------------------------
+
+void TfrmMain::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  auto item = [this](QMenu* menu, const char* name, auto handler) {
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  auto disabled = [](QAction* action) {
+    action->setEnabled(false);
+    return action;
+  };
+
+  mmFile = bar->addMenu(QString());
+  mmNew = disabled(item(mmFile, "mmNew", [] {}));
+  mmOpen = disabled(item(mmFile, "mmOpen", [] {}));
+  mmSave = disabled(item(mmFile, "mmSave", [] {}));
+  mmFile->addSeparator();
+  mmPrint = disabled(item(mmFile, "mmPrint", [] {}));
+  mmFile->addSeparator();
+  mmQuit = item(mmFile, "mmQuit", &TfrmMain::mmQuitClick);
+
+  mmProject = bar->addMenu(QString());
+  mmEditStyle = mmProject->addMenu(QString());
+  grpEditStyle = new QActionGroup(this);
+  mmQWeave = mmEditStyle->addAction(QStringLiteral("Q-Weave"));
+  mmCode = mmEditStyle->addAction(QStringLiteral("C-Code"));
+  for (QAction* a : {mmQWeave, mmCode}) {
+    a->setCheckable(true);
+    grpEditStyle->addAction(a);
+  }
+  mmQWeave->setChecked(true);
+  mmCode->setEnabled(false);
+  mmBuild = disabled(item(mmProject, "mmBuild", [] {}));
+  mmDownLoad = disabled(item(mmProject, "mmDownLoad", [] {}));
+  mmProject->addSeparator();
+  mmCom = disabled(item(mmProject, "mmCom", [] {}));
+  mmBuildPath = mmProject->addMenu(QString());
+  mmBuildPathName = mmBuildPath->addAction(QString());
+  mmBuildPathName->setEnabled(false);
+  mmProject->addSeparator();
+  mmBuildJob = mmProject->addMenu(QString());
+  grpBuildJob = new QActionGroup(this);
+  mmBuildOverWrite = mmBuildJob->addAction(QString());
+  mmBuildConfirm = mmBuildJob->addAction(QString());
+  mmBuildHistory = mmBuildJob->addAction(QString());
+  for (QAction* a : {mmBuildOverWrite, mmBuildConfirm, mmBuildHistory}) {
+    a->setCheckable(true);
+    a->setEnabled(false);
+    grpBuildJob->addAction(a);
+  }
+  mmBuildConfirm->setChecked(true);
+  mmSaveFolder = mmProject->addMenu(QString());
+  mmSetDefPath = disabled(mmSaveFolder->addAction(QString()));
+  mmInitDefPath = disabled(mmSaveFolder->addAction(QString()));
+
+  mmWind = bar->addMenu(QString());
+  mmVertical = item(mmWind, "mmVertical", &TfrmMain::mmVerticalClick);
+  mmHorizontal = item(mmWind, "mmHorizontal", &TfrmMain::mmHorizontalClick);
+  mmCascade = item(mmWind, "mmCascade", &TfrmMain::mmCascadeClick);
+  mmWindSeparator = mmWind->addSeparator();
+  mmWindSeparator->setVisible(false);
+
+  mmOption = bar->addMenu(QString());
+  mmMonitor = disabled(item(mmOption, "mmMonitor", [] {}));
+  mmOption->addSeparator();
+  mmGrid = item(mmOption, "mmGrid", &TfrmMain::mmGridClick);
+  mmLineNo = item(mmOption, "mmLineNo", &TfrmMain::mmLineNoClick);
+  mmDelQuery = item(mmOption, "mmDelQuery", &TfrmMain::mmDelQueryClick);
+  for (QAction* a : {mmGrid, mmLineNo, mmDelQuery}) a->setCheckable(true);
+  mmLineNo->setText(QStringLiteral("Line No."));
+  mmOption->addSeparator();
+  mmFuncPnlPos = item(mmOption, "mmFuncPnlPos", &TfrmMain::mmFuncPnlPosClick);
+  mmFuncPnlPos->setCheckable(true);
+  mmCodeView = disabled(item(mmOption, "mmCodeView", [] {}));
+  mmSetupButton = disabled(item(mmOption, "mmSetupButton", [] {}));
+  mmSetupButton->setCheckable(true);
+  mmOption->addSeparator();
+  mmMotBalance = disabled(item(mmOption, "mmMotBalance", [] {}));
+  mmOption->addSeparator();
+  grpLanguage = new QActionGroup(this);
+  mmJpn = item(mmOption, "mmJpn", &TfrmMain::mmJpnClick);
+  mmEng = item(mmOption, "mmEng", &TfrmMain::mmJpnClick);
+  mmEng->setText(QStringLiteral("English (&E)"));
+  for (QAction* a : {mmJpn, mmEng}) {
+    a->setCheckable(true);
+    grpLanguage->addAction(a);
+  }
+  mmJpn->setChecked(true);
+  mmLangEdit = disabled(item(mmOption, "mmLangEdit", [] {}));
+  mmOption->addSeparator();
+  mmProductImage = disabled(item(mmOption, "mmProductImage", [] {}));
+  mmProductImage->setText(QStringLiteral("ProductImage"));
+  mmWallpaper = disabled(item(mmOption, "mmWallpaper", [] {}));
+  mmWallpaper->setText(QStringLiteral("Wallpaper"));
+  mmLogoImage = disabled(item(mmOption, "mmLogoImage", [] {}));
+  mmLogoImage->setText(QStringLiteral("Logo Image"));
+  mmWsColor = disabled(item(mmOption, "mmWsColor", [] {}));
+  mmWsColor->setText(QStringLiteral("WorkspaceColor"));
+
+  mmHelp = bar->addMenu(QStringLiteral("&Help"));
+  mmVersion = disabled(mmHelp->addAction(QStringLiteral("&Version Info")));
+}
+
+void TfrmMain::CreateTopBar() {
+  pnlTop = new QWidget(client_);
+  pnlTop->setFixedHeight(kTopBarHeight);
+  auto button = [this](const char* name, int x, int width) {
+    auto* b = new QPushButton(pnlTop);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(x, 4, width, kTopBarHeight - 8);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(false);
+    return b;
+  };
+  btnNew = button("btnNew", 4, 57);
+  btnOpen = button("btnOpen", 64, 57);
+  btnSave = button("btnSave", 124, 57);
+  btnBuild = button("btnBuild", 184, 57);
+  btnDownLoad = button("btnDownLoad", 244, 93);
+  btnMonitor = button("btnMonitor", 340, 93);
+  btnCLib = button("btnCLib", 0, 64);
+  btnSetup = button("btnSetup", 0, 64);
+  btnCLib->setText(QStringLiteral("CLib"));
+  btnSetup->setText(QStringLiteral("Setup"));
+  btnSetup->setToolTip(QStringLiteral("I/O Setup"));
+  QFont bold = btnCLib->font();
+  bold.setBold(true);
+  btnCLib->setFont(bold);
+  btnSetup->setFont(bold);
+  btnCLib->setStyleSheet(QStringLiteral("color: blue"));
+  btnSetup->setStyleSheet(QStringLiteral("color: fuchsia"));
+  btnCLib->hide();
+  btnSetup->hide();
+  btnSave->setEnabled(false);
+
+  pnlUserPath = new QLabel(pnlTop);
+  pnlUserPath->setGeometry(440, 4, 300, kTopBarHeight - 8);
+  pnlUserPath->setFrameShape(QFrame::Panel);
+  pnlUserPath->setFrameShadow(QFrame::Sunken);
+  QFont pathFont = pnlUserPath->font();
+  pathFont.setBold(true);
+  pnlUserPath->setFont(pathFont);
+  pnlUserPath->setStyleSheet(QStringLiteral("color: blue"));
+  pnlUserPath->setContentsMargins(4, 0, 4, 0);
+}
+
+void TfrmMain::CreateSidePanel() {
+  pnlFunction = new QFrame(client_);
+  pnlFunction->setFrameShape(QFrame::NoFrame);
+  pnlFunction->setAutoFillBackground(true);
+  pnlButton = new QFrame(pnlFunction);
+  pnlButton->setFrameShape(QFrame::Panel);
+  pnlButton->setFrameShadow(QFrame::Raised);
+  pnlButton->setAutoFillBackground(true);
+  QPalette sky = pnlButton->palette();
+  sky.setColor(QPalette::Window, kSkyBlue);
+  pnlButton->setPalette(sky);
+  pnlButton->move(8, 8);
+
+  auto palette = [this](const char* name, int x, int y, int tag) {
+    auto* b = new TPaletteButton(pnlButton, QLatin1String(name), x, y, tag);
+    return b;
+  };
+  btnMotor = palette("btnMotor", 8, 8, kMotorFwd);
+  btnWait = palette("btnWait", 8, 44, kWait);
+  btnLed = palette("btnLed", 8, 80, kLedGreenOff);
+  btnOut = palette("btnOut", 8, 116, kOut);
+  btnIf = palette("btnIf", 8, 160, kIf);
+  btnElseIf = palette("btnElseIf", 8, 196, kElseIf);
+  btnElse = palette("btnElse", 8, 232, kElse);
+  btnLcd = palette("btnLcd", 72, 8, kLcd);
+  btnTimer = palette("btnTimer", 72, 44, kTimer);
+  btnVar = palette("btnVar", 72, 80, kVar);
+  btnServo = palette("btnServo", 72, 116, kServo);
+  btnWhile = palette("btnWhile", 72, 160, kWhile);
+  btnFor = palette("btnFor", 72, 196, kFor);
+  btnBreak = palette("btnBreak", 72, 232, kBreak);
+  btnMcb = palette("btnMcb", 136, 8, kPwm);
+  btnUss = palette("btnUss", 136, 44, kUss);
+  btnCode = palette("btnCode", 136, 80, kCode);
+  btnRS232C = palette("btnRS232C", 136, 116, 0);
+  btnRS232C->setToolTip(QString::fromUtf8("RS232C通信制御"));
+  btnContinue = palette("btnContinue", 136, 160, kContinue);
+  btnSubProg = palette("btnSubProg", 136, 196, kSubCall);
+  btnReturn = palette("btnReturn", 136, 232, kReturn);
+
+  // Glyph holders: never seen; they carry the pictures of kinds without a
+  // palette button and the pictures the dialogs and monitors copy.
+  auto holder = [this](const char* name, int x, int y, int tag) {
+    auto* b = new TPaletteButton(pnlFunction, QLatin1String(name), x, y, tag);
+    b->hide();
+    return b;
+  };
+  btnEndIf = holder("btnEndIf", 224, 8, kEnd);
+  btnEndWhile = holder("btnEndWhile", 224, 44, kEnd);
+  btnEndFor = holder("btnEndFor", 224, 80, kEnd);
+  btnStop = holder("btnStop", 224, 116, kMotorStop);
+  btnFwd = holder("btnFwd", 224, 152, kMotorFwd);
+  btnBwd = holder("btnBwd", 224, 188, kMotorBwd);
+  btnLSpin = holder("btnLSpin", 224, 224, kSpinLeft);
+  btnRSpin = holder("btnRSpin", 224, 260, kSpinRight);
+  btnFlTurn = holder("btnFlTurn", 224, 296, kTurnFwdLeft);
+  btnFrTurn = holder("btnFrTurn", 224, 332, kTurnFwdRight);
+  btnBlTurn = holder("btnBlTurn", 224, 368, kTurnBwdLeft);
+  btnBrTurn = holder("btnBrTurn", 224, 404, kTurnBwdRight);
+  btnSensor = holder("btnSensor", 284, 8, 0);
+  btnLTouch = holder("btnLTouch", 284, 44, 0);
+  btnRTouch = holder("btnRTouch", 284, 80, 0);
+  btnCTouch = holder("btnCTouch", 284, 116, 0);
+  btnCLTouch = holder("btnCLTouch", 284, 152, 0);
+  btnLoop = holder("btnLoop", 284, 188, 0);
+  btnRLedOn = holder("btnRLedOn", 284, 224, 0);
+  btnRLedOff = holder("btnRLedOff", 284, 260, 0);
+  btnGLedOn = holder("btnGLedOn", 284, 296, 0);
+  btnGLedOff = holder("btnGLedOff", 284, 332, 0);
+
+  for (TPaletteButton* b : PaletteButtons()) b->setEnabled(false);
+
+  lblProduct = new QLabel(pnlFunction);
+  lblProduct->setAlignment(Qt::AlignCenter);
+  QFont productFont = lblProduct->font();
+  productFont.setBold(true);
+  lblProduct->setFont(productFont);
+  imgProduct = new QLabel(pnlFunction);
+  imgProduct->setScaledContents(true);
+  imgProduct->installEventFilter(this);
+  lblProduct->installEventFilter(this);
+  memoMsg = new QPlainTextEdit(pnlFunction);
+  memoMsg->setReadOnly(true);
+  memoMsg->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memoMsg->viewport()->installEventFilter(this);
+  imgLogo = new QLabel(pnlFunction);
+  imgLogo->setScaledContents(true);
+  imgLogo->installEventFilter(this);
+}
+
+QList<TPaletteButton*> TfrmMain::PaletteButtons() const {
+  return {btnMotor, btnWait, btnLed,    btnOut,   btnIf,  btnElseIf,   btnElse,    btnLcd,   btnTimer, btnVar,   btnServo,
+          btnWhile, btnFor,  btnBreak,  btnMcb,   btnUss, btnCode,     btnRS232C,  btnContinue, btnSubProg, btnReturn};
+}
+
+int TfrmMain::ClientWidth() const { return client_->width(); }
+int TfrmMain::ClientHeight() const { return client_->height() + (statusBar() ? statusBar()->height() : 0); }
+
+// --- Creation -----------------------------------------------------------------------------
+
+void TfrmMain::FormCreate() {
+  resize(800, 600);
+
+  const TEdition& edition = EditionForTitle(AppTitle);
+  ProductNo = edition.productNo;
+  lblProduct->setText(edition.productLabel);
+  setWindowTitle(AppTitle + QStringLiteral("  [ ") + AppVersion + QStringLiteral(" ]"));
+
+  // Settings, with the edition's defaults in place first.
+  if (DefPath_.isEmpty()) DefPath_ = ProgramDir() + NativePath(CommonText::UserDir[ProductNo]);
+  if (DatPath_.isEmpty()) DatPath_ = DefPath_;
+  if (ProductImage.isEmpty()) ProductImage = ProgramDir() + QStringLiteral("HX9P-GK.jpg");
+  if (LogoImage.isEmpty()) LogoImage = ProgramDir() + QStringLiteral("VELMOR_Logo.jpg");
+
+  if (LangNo != 0 && LangNo != 1) subStartup();
+
+  LayoutSidePanel();
+
+  // Wallpaper and product picture.
+  if (!QFileInfo::exists(WallpaperImage)) WallpaperImage = edition.wallpaperFile;
+  imgWallpaper = LoadPicture(WallpaperImage);
+  const QPixmap product = LoadPicture(ProductImage);
+  if (!product.isNull()) imgProduct->setPixmap(product);
+
+  ClipCount = 0;
+  EditBuf = TEditBuf{};
+  HistoryName.clear();
+
+  mmProductImage->setVisible(false);
+  mmWallpaper->setVisible(false);
+  mmWsColor->setVisible(false);
+  mmLogoImage->setVisible(false);
+
+  mmBuildPathName->setText(NativePath(ExtractFilePath(BatFile_)));
+  mmSetDefPath->setText(DefPath_);
+
+  mmGrid->setChecked(false);
+  mmLineNo->setChecked(true);
+  mmLineNo->setVisible(false);
+  mmDelQuery->setChecked(true);
+  mmLangEdit->setVisible(false);
+  btnServo->hide();
+  btnRS232C->hide();
+
+  const bool setupShown = ProductNo == 0 || SetupDef != 1;
+  mmSetupButton->setChecked(setupShown);
+  mmEditStyle->menuAction()->setVisible(setupShown);
+  btnSetup->setVisible(setupShown);
+  SetupFlags.useLcd = edition.useLcd;
+  btnLcd->setVisible(SetupFlags.useLcd);
+
+  (LangNo != 0 ? mmEng : mmJpn)->setChecked(true);
+  mmJpnClick();
+}
+
+void TfrmMain::LayoutSidePanel() {
+  const int buttonWidth = btnTimer->geometry().right() + 1 + 8;
+  const int buttonHeight = btnBreak->geometry().bottom() + 1 + 8;
+  pnlButton->resize(buttonWidth, buttonHeight);
+  pnlFunction->setFixedWidth(buttonWidth + 16);
+  auto* row = static_cast<QHBoxLayout*>(client_->layout()->itemAt(1)->layout());
+  row->removeWidget(pnlFunction);
+  row->insertWidget(FuncPnl == 4 ? 1 : 0, pnlFunction);
+  mmFuncPnlPos->setChecked(FuncPnl != 3);
+
+  QPalette face = lblProduct->palette();
+  face.setColor(QPalette::WindowText, palette().color(QPalette::Button));
+  lblProduct->setPalette(face);
+  lblProduct->setGeometry(pnlButton->x(), pnlButton->geometry().bottom() + 1 + 2, buttonWidth, 20);
+  imgProduct->setGeometry(pnlButton->x(), lblProduct->geometry().bottom() + 1 + 2, buttonWidth, buttonWidth * 3 / 4);
+  imgLogo->setGeometry(pnlButton->x(), imgLogo->y(), buttonWidth, imgLogo->height());
+}
+
+void TfrmMain::subStartup() {}
+
+// --- First activation -------------------------------------------------------------------------
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (Tag == 0) QMetaObject::invokeMethod(this, &TfrmMain::FormActivate, Qt::QueuedConnection);
+}
+
+void TfrmMain::FormActivate() {
+  if (Tag != 0) return;
+  Tag = 1;
+  for (bool& open : PageOpen) open = false;
+  setWindowState(windowState() | Qt::WindowMaximized);
+  OpenPage(0);
+  mmEditStyle->menuAction()->setVisible(SetupFlags.adv);
+
+  ApplyWallpaper();
+  memoMsg->hide();
+  memoMsg->clear();
+  memoMsg->setGeometry(0, pnlFunction->height() - (pnlFunction->height() - pnlButton->height() - 20),
+                       pnlFunction->width(), pnlFunction->height() - pnlButton->height() - 20);
+}
+
+// --- Pages --------------------------------------------------------------------------------------
+
+TfrmProg* TfrmMain::Page(int page) const {
+  return (page >= 0 && page < kMaxPages && PageOpen[page]) ? ProgPages[page] : nullptr;
+}
+
+void TfrmMain::OpenPage(int page) {
+  if (page < 0 || page >= kMaxPages) return;
+  CurPage = page;
+  PageOpen[page] = true;
+  auto* form = new TfrmProg(mdiArea);
+  ProgPages[page] = form;
+  mdiArea->addSubWindow(form);
+  form->show();
+  QAction* entry = mmWind->addAction(page == 0 ? QStringLiteral("Main") : QStringLiteral("Sub-%1").arg(page));
+  entry->setData(page);
+  connect(entry, &QAction::triggered, this, [this, page] { mmProgClick(page); });
+  mmWindSeparator->setVisible(true);
+}
+
+void TfrmMain::ClosePage(int page) {
+  if (page < 1 || page >= kMaxPages || !PageOpen[page]) return;
+  PageOpen[page] = false;
+  TfrmProg* form = ProgPages[page];
+  ProgPages[page] = nullptr;
+  mdiArea->removeSubWindow(form);
+  delete form;
+  for (QAction* entry : mmWind->actions())
+    if (entry->data().isValid() && entry->data().toInt() == page) {
+      mmWind->removeAction(entry);
+      delete entry;
+    }
+}
+
+int TfrmMain::NextNewFileNo() {
+  for (int k = 0; k <= 99; ++k)
+    if (!QFileInfo::exists(DatPath_ + QString::asprintf("NewFile-%02d", k) + QStringLiteral(".Qwf"))) return k;
+  return NewFileNo;
+}
+
+// --- Window menu -------------------------------------------------------------------------------
+
+void TfrmMain::TileSubWindows(bool vertical) {
+  if (TfrmProg* main = Page(0)) {
+    main->showNormal();
+    main->show();
+  }
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized()) windows.append(w);
+  if (windows.isEmpty()) return;
+  const QSize area = mdiArea->viewport()->size();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* w = windows[i];
+    if (w->isMaximized()) w->showNormal();
+    if (vertical)
+      w->setGeometry(i * area.width() / n, 0, (i + 1) * area.width() / n - i * area.width() / n, area.height());
+    else
+      w->setGeometry(0, i * area.height() / n, area.width(), (i + 1) * area.height() / n - i * area.height() / n);
+  }
+}
+
+void TfrmMain::mmVerticalClick() { TileSubWindows(true); }
+void TfrmMain::mmHorizontalClick() { TileSubWindows(false); }
+
+void TfrmMain::mmCascadeClick() {
+  if (TfrmProg* main = Page(0)) {
+    main->showNormal();
+    main->show();
+  }
+  mdiArea->cascadeSubWindows();
+}
+
+void TfrmMain::mmProgClick(int page) {
+  TfrmProg* form = Page(page);
+  if (!form) return;
+  if (form->isMinimized() || form->isMaximized()) form->showNormal();
+  form->show();
+  mdiArea->setActiveSubWindow(form);
+}
+
+// --- Options -----------------------------------------------------------------------------------
+
+void TfrmMain::mmFuncPnlPosClick() {
+  FuncPnl = FuncPnl != 3 ? 3 : 4;
+  auto* row = static_cast<QHBoxLayout*>(client_->layout()->itemAt(1)->layout());
+  row->removeWidget(pnlFunction);
+  row->insertWidget(FuncPnl == 4 ? 1 : 0, pnlFunction);
+  mmFuncPnlPos->setChecked(FuncPnl == 4);
+}
+
+void TfrmMain::mmQuitClick() { close(); }
+
+void TfrmMain::mmJpnClick() {
+  LangNo = mmJpn->isChecked() ? 0 : 1;
+  const std::pair<QAction*, int> captions[] = {
+      {mmNew, 2},        {mmOpen, 3},           {mmSave, 4},          {mmPrint, 5},       {mmQuit, 6},
+      {mmBuild, 10},     {mmDownLoad, 11},      {mmCom, 12},          {mmBuildOverWrite, 16},
+      {mmBuildConfirm, 17}, {mmBuildHistory, 18}, {mmVertical, 22},   {mmHorizontal, 23}, {mmCascade, 24},
+      {mmMonitor, 26},   {mmGrid, 27},          {mmDelQuery, 28},     {mmFuncPnlPos, 29}, {mmCodeView, 30},
+      {mmSetupButton, 31}, {mmMotBalance, 32},  {mmJpn, 33},          {mmLangEdit, 34}};
+  for (const auto& [action, n] : captions) action->setText(Msg(n));
+  const std::pair<QMenu*, int> menus[] = {{mmFile, 1},      {mmProject, 8},   {mmEditStyle, 9}, {mmBuildPath, 13},
+                                          {mmSaveFolder, 14}, {mmBuildJob, 15}, {mmWind, 21},     {mmOption, 25}};
+  for (const auto& [menu, n] : menus) menu->setTitle(Msg(n));
+  mmSetDefPath->setText(Msg(19) + QStringLiteral(" >> ") + DefPath_);
+  const std::pair<QPushButton*, int> buttons[] = {{btnNew, 47},   {btnOpen, 48},     {btnSave, 49},
+                                                  {btnBuild, 50}, {btnDownLoad, 51}, {btnMonitor, 52}};
+  for (const auto& [button, n] : buttons) button->setText(Msg(n));
+  const std::pair<TPaletteButton*, int> hints[] = {
+      {btnMotor, 80}, {btnWait, 81},  {btnLed, 82},   {btnLcd, 83},      {btnTimer, 84},  {btnVar, 85},
+      {btnIf, 87},    {btnElseIf, 88}, {btnElse, 89}, {btnWhile, 90},    {btnFor, 91},    {btnBreak, 92},
+      {btnMcb, 94},   {btnOut, 95},   {btnCode, 96},  {btnContinue, 97}, {btnSubProg, 98}, {btnReturn, 99},
+      {btnServo, 102}, {btnUss, 155}};
+  for (const auto& [button, n] : hints) button->setToolTip(Msg(n));
+  if (Tag != 1) return;
+  for (int page = 0; page < kMaxPages; ++page)
+    if (TfrmProg* form = Page(page)) form->SetModified(form->Modified);
+}
+
+void TfrmMain::mmGridClick() {
+  for (int page = 0; page < kMaxPages; ++page)
+    if (TfrmProg* form = Page(page)) form->DrawGrid();
+}
+
+void TfrmMain::mmLineNoClick() {
+  for (int page = 0; page < kMaxPages; ++page)
+    if (TfrmProg* form = Page(page)) form->ShowLineNumbers();
+}
+
+void TfrmMain::mmDelQueryClick() {}
+
+void TfrmMain::memoMsgDblClick() { memoMsg->clear(); }
+
+// --- Pictures ----------------------------------------------------------------------------------
+
+void TfrmMain::ApplyWallpaper() {
+  if (imgWallpaper.isNull()) {
+    mdiArea->setBackground(palette().color(QPalette::Dark));
+    return;
+  }
+  mdiArea->setBackground(QBrush(imgWallpaper.scaled(mdiArea->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == imgLogo) {
+      mmFuncPnlPosClick();
+      return true;
+    }
+    if (watched == memoMsg->viewport()) {
+      memoMsgDblClick();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Captions and the C view ----------------------------------------------------------------------
+
+void TfrmMain::FlowSourceChanged(TfrmProg*) {}
+
+// --- Resizing ------------------------------------------------------------------------------------------
+
+QSize TfrmMain::FittedPageSize(int a, int h, QSize page) {
+  int w = page.width();
+  int ht = page.height();
+  if (a >= w) {
+    if (2 * (a / 3) > w) w = (a / 12) * 11;
+  } else {
+    w = (a / 9) * 8;
+  }
+  if (h >= ht) {
+    if (2 * (h / 3) > ht) ht = (h / 7) * 6;
+  } else {
+    ht = (h / 5) * 4;
+  }
+  return {w, ht};
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmMain::FormResize() {
+  if (Tag == 1) ApplyWallpaper();
+  TfrmProg* page = Page(CurPage);
+  if (!page || !isVisible() || page->isMinimized() || page->isMaximized()) return;
+  page->resize(FittedPageSize(ClientWidth() - pnlFunction->width(), ClientHeight(), page->size()));
+}
+
+// --- Closing -----------------------------------------------------------------------------------------
+
+bool TfrmMain::FormCloseQuery() {
+  for (int page = 0; page < kMaxPages; ++page) {
+    TfrmProg* form = Page(page);
+    if (!form || form->BlockCount <= 0 || !form->Modified) continue;
+    QString text = form->windowTitle() + Msg(41);
+    const QString yes = LangNo == 0 ? QString::fromUtf8("「はい」") : QStringLiteral("\"Yes\"");
+    if ((LangNo == 0 || LangNo == 1) && text.contains(yes)) text.insert(text.indexOf(yes), QStringLiteral("\r\n"));
+    const int answer = AppMessageBox(text, Msg(44), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+      CurPage = page;
+      mmSaveClick();
+      if (Page(page) && Page(page)->Modified) return false;
+    } else if (answer != IDNO) {
+      CurPage = page;
+      return false;
+    }
+  }
+  return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (TfrmProg::Busy() || closing_ || !FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  FormClose();
+  event->accept();
+}
+
+void TfrmMain::FormClose() {
+  hide();
+  ClipCount = 0;
+  for (int page = 1; page < kMaxPages; ++page)
+    if (TfrmProg* form = Page(page)) {
+      form->ClearPage();
+      ClosePage(page);
+    }
+  if (TfrmProg* main = Page(0)) {
+    main->ClearPage();
+    PageOpen[0] = false;
+    ProgPages[0] = nullptr;
+    mdiArea->removeSubWindow(main);
+    delete main;
+  }
+}

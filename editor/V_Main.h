@@ -1,0 +1,156 @@
+#pragma once
+// The main window: an MDI frame holding the pages, the block palette in a side
+// panel, the file, build and link commands in a top bar and the main menu.
+#include <QMainWindow>
+#include <QPixmap>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class TfrmProg;
+class TPaletteButton;
+class TStatusPanels;
+struct QWEAVE;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(QWidget* owner = nullptr);
+  ~TfrmMain() override;
+
+  int Tag = 0;  // 1 once the first activation has run
+
+  // Main menu.
+  QMenu* mmFile = nullptr;
+  QAction *mmNew = nullptr, *mmOpen = nullptr, *mmSave = nullptr, *mmPrint = nullptr, *mmQuit = nullptr;
+  QMenu* mmProject = nullptr;
+  QMenu* mmEditStyle = nullptr;
+  QAction *mmQWeave = nullptr, *mmCode = nullptr;
+  QAction *mmBuild = nullptr, *mmDownLoad = nullptr, *mmCom = nullptr;
+  QMenu* mmBuildPath = nullptr;
+  QAction* mmBuildPathName = nullptr;
+  QMenu* mmBuildJob = nullptr;
+  QAction *mmBuildOverWrite = nullptr, *mmBuildConfirm = nullptr, *mmBuildHistory = nullptr;
+  QMenu* mmSaveFolder = nullptr;
+  QAction *mmSetDefPath = nullptr, *mmInitDefPath = nullptr;
+  QMenu* mmWind = nullptr;
+  QAction *mmVertical = nullptr, *mmHorizontal = nullptr, *mmCascade = nullptr, *mmWindSeparator = nullptr;
+  QMenu* mmOption = nullptr;
+  QAction *mmMonitor = nullptr, *mmGrid = nullptr, *mmLineNo = nullptr, *mmDelQuery = nullptr;
+  QAction *mmFuncPnlPos = nullptr, *mmCodeView = nullptr, *mmSetupButton = nullptr, *mmMotBalance = nullptr;
+  QAction *mmJpn = nullptr, *mmEng = nullptr, *mmLangEdit = nullptr;
+  QAction *mmProductImage = nullptr, *mmWallpaper = nullptr, *mmLogoImage = nullptr, *mmWsColor = nullptr;
+  QMenu* mmHelp = nullptr;
+  QAction* mmVersion = nullptr;
+  QActionGroup* grpEditStyle = nullptr;
+  QActionGroup* grpBuildJob = nullptr;
+  QActionGroup* grpLanguage = nullptr;
+
+  // Top bar.
+  QWidget* pnlTop = nullptr;
+  QPushButton *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr, *btnBuild = nullptr;
+  QPushButton *btnDownLoad = nullptr, *btnMonitor = nullptr, *btnCLib = nullptr, *btnSetup = nullptr;
+  QLabel* pnlUserPath = nullptr;
+
+  // Side panel, palette and glyph holders.
+  QFrame* pnlFunction = nullptr;
+  QFrame* pnlButton = nullptr;
+  TPaletteButton *btnMotor = nullptr, *btnWait = nullptr, *btnLed = nullptr, *btnOut = nullptr;
+  TPaletteButton *btnIf = nullptr, *btnElseIf = nullptr, *btnElse = nullptr;
+  TPaletteButton *btnLcd = nullptr, *btnTimer = nullptr, *btnVar = nullptr, *btnServo = nullptr;
+  TPaletteButton *btnWhile = nullptr, *btnFor = nullptr, *btnBreak = nullptr;
+  TPaletteButton *btnMcb = nullptr, *btnUss = nullptr, *btnCode = nullptr, *btnRS232C = nullptr;
+  TPaletteButton *btnContinue = nullptr, *btnSubProg = nullptr, *btnReturn = nullptr;
+  TPaletteButton *btnEndIf = nullptr, *btnEndWhile = nullptr, *btnEndFor = nullptr;
+  TPaletteButton *btnStop = nullptr, *btnFwd = nullptr, *btnBwd = nullptr, *btnLSpin = nullptr, *btnRSpin = nullptr;
+  TPaletteButton *btnFlTurn = nullptr, *btnFrTurn = nullptr, *btnBlTurn = nullptr, *btnBrTurn = nullptr;
+  TPaletteButton *btnSensor = nullptr, *btnLTouch = nullptr, *btnRTouch = nullptr, *btnCTouch = nullptr;
+  TPaletteButton *btnCLTouch = nullptr, *btnLoop = nullptr, *btnRLedOn = nullptr, *btnRLedOff = nullptr;
+  TPaletteButton *btnGLedOn = nullptr, *btnGLedOff = nullptr;
+  QLabel* lblProduct = nullptr;
+  QLabel* imgProduct = nullptr;
+  QPlainTextEdit* memoMsg = nullptr;
+  QLabel* imgLogo = nullptr;
+
+  // Work area and status bar.
+  QMdiArea* mdiArea = nullptr;
+  QPixmap imgWallpaper;  // the wallpaper behind the pages
+  TStatusPanels* sBar = nullptr;
+
+  // Client area of the frame (everything below the menu).
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // Life cycle.
+  void FormCreate();
+  void FormActivate();
+  bool FormCloseQuery();
+  void FormClose();
+  void FormResize();
+  void subStartup();
+
+  // Pages.
+  void OpenPage(int page);
+  void ClosePage(int page);
+  TfrmProg* Page(int page) const;
+  int NextNewFileNo();
+
+  // File commands.
+  void mmSaveClick();
+
+  // Window menu.
+  void mmVerticalClick();
+  void mmHorizontalClick();
+  void mmCascadeClick();
+  void mmProgClick(int page);
+
+  // Options.
+  void mmFuncPnlPosClick();
+  void mmQuitClick();
+  void mmJpnClick();
+  void mmGridClick();
+  void mmLineNoClick();
+  void mmDelQueryClick();
+  void memoMsgDblClick();
+
+  // Captions and glyphs of blocks.
+  QString BlockCaption(int page, int index) const;
+  QPixmap KindGlyph(int sno) const;
+
+  // A page's flow changed: its C view follows.
+  void FlowSourceChanged(TfrmProg* page);
+
+  // Palette buttons in the order of their table.
+  QList<TPaletteButton*> PaletteButtons() const;
+
+  // Resize arithmetic of the current page for a work area of A x H.
+  static QSize FittedPageSize(int areaWidth, int areaHeight, QSize page);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateTopBar();
+  void CreateSidePanel();
+  void LayoutSidePanel();
+  void ApplyWallpaper();
+  void LoadPictures();
+  void TileSubWindows(bool vertical);
+  QWidget* client_ = nullptr;
+  bool closing_ = false;
+};
+
+extern TfrmMain* frmMain;
+
+// Loads a picture file (JPEG through libjpeg, others through Qt).
+QPixmap LoadPicture(const QString& path);

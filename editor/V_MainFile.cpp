@@ -1,0 +1,4 @@
+// File commands of the main window.
+#include "editor/V_Main.h"
+
+void TfrmMain::mmSaveClick() {}

@@ -1,0 +1,126 @@
+#pragma once
+// A page of the program: Main (0) or Sub-1..Sub-30, one MDI child window each.
+// The flow style shows the blocks as a column of buttons on a large scrollable
+// panel; the C-Code style shows the page's C text in a memo instead.
+#include <QMdiSubWindow>
+
+#include "shared/QWeave.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QSplitter;
+class QWidget;
+class TBlockButton;
+class TLayoutPanel;
+class TGridImage;
+class TPageBase;
+class TStatusPanels;
+
+class TfrmProg : public QMdiSubWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmProg(QWidget* owner);
+  ~TfrmProg() override;
+
+  int Tag = 0;  // page number, fixed at creation
+  bool Modified = false;
+  int BlockCount = 0;  // blocks; on a C-Code page the lines of memoCode
+  QWEAVE* Blocks[kMaxBlocks + 1] = {};
+
+  // Controls.
+  TPageBase* pnlBase = nullptr;
+  TLayoutPanel* pnlLayout = nullptr;
+  TGridImage* imgGrid = nullptr;
+  QScrollBar* scrVerBar = nullptr;
+  QScrollBar* scrHorBar = nullptr;
+  TStatusPanels* sBar = nullptr;
+  QPlainTextEdit* memoCode = nullptr;
+  QPlainTextEdit* memoCodeView = nullptr;
+  QSplitter* splCodeView = nullptr;
+  QMenu* ppEditMenu = nullptr;
+  int ppEditMenuTag = 0;  // the block index the popup was opened for
+  QAction* pmCnd = nullptr;
+  QAction* pmCut = nullptr;
+  QAction* pmCopy = nullptr;
+  QAction* pmPaste = nullptr;
+  QAction* pmDel = nullptr;
+  QAction* pmErase = nullptr;
+  QAction* pmCancel = nullptr;
+
+  // Blocks and their controls.
+  void CreateBlock(int index, int kind);
+  void ShiftBlocksDown(int index);
+  void RedrawBlock(int index);
+  void SetBlockGlyph(int index);
+  // Frees block i's record and controls, leaving a null entry; closes the page
+  // a sub-program call names first.
+  void DeleteOneBlock(int index);
+  // Every block deleted, BlockCount 0.
+  void ClearPage();
+  // Puts block i's controls where its index and level say.
+  void PlaceBlock(int index);
+
+  // Status texts and captions.
+  void SetModified(bool flag);
+  void SetPageCaption(const QString& name);
+  void UpdateSaveButton();
+  void ShowBlockPos(int index);
+  void ShowCaretPos();
+  void DrawGrid();
+  void ShowLineNumbers();
+
+  // Scrolls so that block `index` stands in the middle of the view.
+  void ScrollToBlock(int index);
+  // The page's status-bar texts.
+  QString StatusText(int panel) const;
+
+  // Width of a command button for a caption of measured width w.
+  static int CommandButtonWidth(int textWidth);
+  // Spaces a Tab key inserts at caret column x (0-based) with tab width t.
+  static int TabSpaces(int column, int tabWidth);
+
+  // Event handlers.
+  void FormActivate();
+  void scrVerBarChange();
+  void scrHorBarChange();
+  void memoCodeChange();
+  void memoCodeClick();
+  bool memoCodeKeyPress(QChar key);
+  void memoCodeKeyUp(int key);
+  void pnlLayoutClick(const QPoint& pos);  // pos in pnlLayout's coordinates
+  void btnStructClick(int index);
+  void btnCmdClick(int index);
+
+  // Whether a long page operation (block creation, loading) is running; while
+  // it runs, pending events are processed but the page cannot be closed.
+  static bool Busy();
+
+ signals:
+  void LayoutClicked(int y);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void FormCreate();
+  void CreateBlockControls(int index);
+  void MaterializeControls();
+  void ProcessPendingMessages();
+  bool controlsLive_ = false;  // block controls exist (the page has been shown)
+};
+
+// RAII marker of a long page operation that processes events while it runs.
+class TPageBusy {
+ public:
+  TPageBusy();
+  ~TPageBusy();
+  TPageBusy(const TPageBusy&) = delete;
+  TPageBusy& operator=(const TPageBusy&) = delete;
+};
