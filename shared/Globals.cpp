@@ -6,6 +6,7 @@ const QString AppVersion = QStringLiteral("Ver.20190706");
 int ProductNo = 1;
 int LangNo = 2;
 QString MsgTbl[2][kMsgCount];
+QString LangFile[2];
 
 const QString& Msg(int n) {
   static const QString empty;

@@ -21,6 +21,8 @@ extern QString MsgTbl[2][kMsgCount];
 // Entry n of the current language; an empty text for a number outside the
 // table, and the Japanese list while no language has been chosen.
 const QString& Msg(int n);
+// Full paths of the two message-list files: [0] Japanese, [1] English.
+extern QString LangFile[2];
 
 // Pages: Main (0) and Sub-1..Sub-30.
 extern TfrmProg* ProgPages[kMaxPages];
