@@ -1,0 +1,462 @@
+#include "editor/Captions.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include "shared/CommonText.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+const QString VarRelationText[kVarRelationCount] = {
+    QStringLiteral("="), QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"),
+    QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">=")};
+const QString VarArithText[kVarArithCount] = {QString(), QStringLiteral("+"), QStringLiteral("-"),
+                                              QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%")};
+
+namespace {
+
+const QString kUnknown = QStringLiteral("?");
+
+// Entry `index` of a table, or "?" when the index (maybe from a file) is
+// outside it.
+template <int N>
+const QString& Pick(const QString (&table)[N], int index) {
+  return (index >= 0 && index < N) ? table[index] : kUnknown;
+}
+
+QString Num(int v) { return QString::number(v); }
+
+// printf "%<width>d".
+QString Pad(int v, int width) { return QString::number(v).rightJustified(width, u' '); }
+
+// printf "%0<width>d", also for a negative number.
+QString ZeroPad(int v, int width) {
+  if (v >= 0) return QString::number(v).rightJustified(width, u'0');
+  return u'-' + QString::number(-static_cast<long long>(v)).rightJustified(width - 1, u'0');
+}
+
+int ConnModeOf(int connIndex) { return (connIndex >= 0 && connIndex < kConnCount) ? ConnMode[connIndex] : -1; }
+
+// ---- wait and timer -------------------------------------------------------
+
+// The time of a wait or a timer condition: a variable, or the milliseconds
+// of val1 shown as seconds ("%4.1f " and the unit), always with a point.
+QString TimeText(const QWEAVE& b, bool forWait) {
+  const int g = (b.val2 / 100) % 100;
+  if (g != 0) return (forWait ? QStringLiteral(" ") : QString()) + VarLetter(g);
+  const QString seconds = QString::number(b.val1 * 0.001, 'f', 1).rightJustified(4, u' ');
+  return seconds + u' ' + Msg(126);
+}
+
+QString TimerCaption(const QWEAVE& b) {
+  const int timer = b.val2 / 10000 + 1;
+  if (b.sno == kTimer) return QStringLiteral("Timer%1: Start").arg(timer);
+  return QStringLiteral("Timer%1 %2 %3").arg(timer).arg(Pick(CommonText::CmpOpText, b.val2 % 10), TimeText(b, false));
+}
+
+// ---- set-up ---------------------------------------------------------------
+
+bool IsStandardSetup(const QWEAVE& b) { return b.val1 == 111111 && b.val2 / 100 == 1100; }
+
+QString SetupSuffixes(const QWEAVE& b) {
+  QString s;
+  if (b.val3 % 10 == 1) s += QStringLiteral(" Use Dir.");
+  if ((b.val3 / 10) % 10 == 1) s += QStringLiteral(" Use VXK-3090");
+  return s;
+}
+
+QString SetupCaption(const QWEAVE& b) {
+  return (IsStandardSetup(b) ? QStringLiteral("I/O STD.") : QStringLiteral("I/O Custom")) + SetupSuffixes(b);
+}
+
+QString SubIoSetupCaption(const QWEAVE& b) {
+  const int board = b.val2 % 10;
+  QString s = board != 0 ? QStringLiteral("SUB I/O[%1]").arg(board) : QStringLiteral("Master I/O");
+  s += IsStandardSetup(b) ? QStringLiteral(" STD.") : QStringLiteral(" Custom");
+  return s + SetupSuffixes(b);
+}
+
+// ---- motor ----------------------------------------------------------------
+
+QString MotorCaption(const QWEAVE& b) {
+  const int a = (b.val3 / 1000) % 100;
+  const int v = b.val3 % 100;
+  const QString left = a != 0 ? QStringLiteral("L: %1%").arg(VarLetter(a)) : QStringLiteral("L:%1%").arg(Pad(b.val1, 4));
+  if (v == 0) return left + (a != 0 ? QStringLiteral("    ") : QStringLiteral("  ")) + QStringLiteral("R:%1%").arg(Pad(b.val2, 4));
+  return left + (a != 0 ? QStringLiteral("    ") : QStringLiteral("  ")) + QStringLiteral("R: %1%").arg(VarLetter(v));
+}
+
+// ---- conditions on connectors, direction, ultrasonic ------------------------
+
+QString SensorValueText(const QWEAVE& b, int conn) {
+  const int x = b.val2 / 10000;
+  if (x == 0) {
+    switch (ConnModeOf(conn)) {
+      case kModePing:
+        return CurPage >= kTimerPage ? QStringLiteral("%1%").arg(b.val1) : QStringLiteral("%1cm").arg(b.val1);
+      case kModeThermistor:
+        return QStringLiteral("%1℃").arg(b.val1);
+      default:
+        return QStringLiteral("%1%").arg(b.val1);
+    }
+  }
+  if (x >= 1 && x <= 26) return VarLetter(x);
+  if (x >= 27 && x <= 36) return QStringLiteral("CN%1").arg(x - 26);
+  return QString();
+}
+
+QString SensorCaption(const QWEAVE& b) {
+  const int conn = (b.val2 / 10) % 10;
+  const QString& op = Pick(CommonText::CmpOpText, b.val2 % 10);
+  const int io1 = b.val3 / 100000;
+  const int io2 = (b.val3 / 10000) % 10;
+  const QString left = (io1 != 0 ? QStringLiteral("I/O[%1]:").arg(io1) : QString()) + QStringLiteral("CN%1").arg(conn + 1);
+  const QString right = (io2 != 0 ? QStringLiteral("I/O[%1]:").arg(io2) : QString()) + SensorValueText(b, conn);
+  return left + u' ' + op + u' ' + right;
+}
+
+QString DirectionCaption(const QWEAVE& b) {
+  const int axis = b.val2 / 100000;
+  const int g = (b.val2 / 1000) % 100;
+  const int h = b.val2 % 100;
+  const QString target = g != 0 ? VarLetter(g) : Pad(b.val1 / 1000, 3) + QStringLiteral(" Deg");
+  const QString sensor = SetupFlags.useHmc ? QStringLiteral("Dir(HMC)") : Pick(CommonText::AxisText, axis);
+  const QString tolerance = h != 0 ? VarLetter(h) : Pad(b.val1 % 1000, 3);
+  return sensor + QStringLiteral(" == ") + target + QStringLiteral(" (+/-)") + tolerance;
+}
+
+QString UssCaption(const QWEAVE& b) {
+  if (b.sno == kUss) return QStringLiteral("4chUSS: ") + Pick(CommonText::StopStartText, b.val2 % 10);
+  const int ch = b.val2 / 10000;
+  const int g = (b.val2 / 100) % 100;
+  const QString& op = Pick(CommonText::CmpOpText, b.val2 % 10);
+  const QString value = g != 0 ? VarLetter(g) : QStringLiteral("%1cm").arg(b.val1 / 10);
+  return QStringLiteral("USS%1 %2 %3").arg(ch + 1).arg(op, value);
+}
+
+// ---- PWM, servo, output, LED ----------------------------------------------
+
+// One PWM channel code: 0..200 a duty value (200 brake), 201..399 reverse
+// with a duty value, 400.. a variable, 500.. a variable reversed, 999 (and,
+// as the dialog reads them, 600 and above) unchanged.
+QString PwmChannelText(int v) {
+  if (v == 999 || v >= 600) return QStringLiteral("   ***");
+  if (v == 200) return QStringLiteral("  BRK");
+  if (v < 200) return QStringLiteral("   ") + ZeroPad(v, 3);
+  if (v >= 400 && v <= 499) return QStringLiteral("   %1  ").arg(VarLetter(v % 100 + 1));
+  if (v >= 500) return QStringLiteral("  r%1  ").arg(VarLetter(v % 100 + 1));
+  return QStringLiteral("  r") + ZeroPad(v - 200, 3);
+}
+
+QString PwmCaption(const QWEAVE& b) {
+  QString s;
+  for (int v : {b.val1, b.val2, b.val3}) s += PwmChannelText(v / 1000) + PwmChannelText(v % 1000);
+  return s;
+}
+
+QString ServoCaption(const QWEAVE& b) {
+  return QStringLiteral("CN%1: %2%").arg(b.val1 / 10000).arg(Pad(b.val1 % 1000, 3));
+}
+
+QString OutCaption(const QWEAVE& b) {
+  const QString& level = Pick(CommonText::LowHighText, b.val2);
+  if (b.sno == kOut) return QStringLiteral("OUT CN%1 = %2").arg(b.val1 + 1).arg(level);
+  return QStringLiteral("OUT CN%1 == %2").arg(b.val1 + 1).arg(level);
+}
+
+QString LedCaption(const QWEAVE& b) {
+  return Pick(CommonText::LedName, b.val1) + QStringLiteral(": ") + Pick(CommonText::OnOffText, b.val2);
+}
+
+// ---- LCD --------------------------------------------------------------------
+
+// One variable position of an LCD number layout.
+QString LcdVar(int code, bool last) {
+  if (code == 0) return last ? QStringLiteral("--") : QStringLiteral("-- ");
+  if (code >= 1 && code <= 26) return u'[' + VarLetter(code) + (last ? QStringLiteral("]") : QStringLiteral("] "));
+  return QString();
+}
+
+QString LcdText(const QWEAVE& b) {
+  const int mode = (b.val1 / 10000) % 10;
+  const int d[4] = {(b.val1 / 100) % 100, b.val1 % 100, (b.val2 / 10000) % 100, (b.val2 / 100) % 100};
+  switch (mode) {
+    case 0:
+      return u'"' + b.cmt + u'"';
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+      QString s;
+      for (int k = 0; k < mode; ++k) s += LcdVar(d[k], mode > 1 && k == mode - 1);
+      return s;
+    }
+    case 5: {
+      QStringList cells;
+      for (int code : d) cells << QStringLiteral("[CN%1]").arg(code > 26 ? code - 26 : code);
+      return cells.join(u' ');
+    }
+    default:
+      return QString();
+  }
+}
+
+QString LcdCaption(const QWEAVE& b) { return QStringLiteral("Line%1: ").arg(b.val1 / 100000 + 1) + LcdText(b); }
+
+// ---- controller receiver ----------------------------------------------------
+
+QString ReceiverCaption(const QWEAVE& b) {
+  static const QString kKeyName[16] = {
+      QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("L1"), QStringLiteral("L2"),
+      QStringLiteral("↑"),  QStringLiteral("→"),  QStringLiteral("↓"),  QStringLiteral("←"),
+      QStringLiteral("△"),  QStringLiteral("○"),  QStringLiteral("×"),  QStringLiteral("□"),
+      QStringLiteral("RJ:"), QStringLiteral("RJ:Push"), QStringLiteral("LJ:"), QStringLiteral("LJ:Push")};
+  QString key = QStringLiteral("None");
+  for (int bit = 0; bit < 16; ++bit)
+    if (b.val1 & (1 << bit)) key = kKeyName[bit];
+  if (b.val2 > 0) key += Num(b.val2);
+  return QStringLiteral("VXK5830 : [ ") + key + QStringLiteral(" ]");
+}
+
+// ---- sub-program call, C code ----------------------------------------------
+
+QString FileNamePart(const QString& path) {
+  const int cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  return path.mid(cut + 1);
+}
+
+// The first "&&" of a C text is doubled so that a button shows it.
+QString CodeCaption(const QWEAVE& b) {
+  QString s = b.cmt;
+  const int at = s.indexOf(QStringLiteral("&&"));
+  if (at >= 0) s.insert(at, QStringLiteral("&&"));
+  return s;
+}
+
+QString CommandCaption(const QWEAVE& b) {
+  switch (b.cno) {
+    case 1:
+      return LangNo == 0 ? QStringLiteral("無条件ループ") : QStringLiteral("Infinite Loop");
+    case 5:
+      return QStringLiteral("[ x %1 ]").arg(b.val1);
+    case 7:
+      return SetupCaption(b);
+    case 8:
+      return SubIoSetupCaption(b);
+    case 9:
+      return QStringLiteral("Sub-%1: ").arg(b.val1);
+    case 10:
+      return QStringLiteral("Return");
+    case 14:
+      return SensorCaption(b);
+    case 15:
+      return DirectionCaption(b);
+    case 29:
+      return QStringLiteral("Wait:") + TimeText(b, true);
+    case 30:
+      return TimerCaption(b);
+    case 31:
+    case 32:
+      return VarBlockText(b, false);
+    case 33:
+      return CodeCaption(b);
+    case 38:
+      return PwmCaption(b);
+    case 39:
+      return ServoCaption(b);
+    case 40:
+      return OutCaption(b);
+    case 41:
+      return LcdCaption(b);
+    case 43:
+      return ReceiverCaption(b);
+    case 44:
+      return UssCaption(b);
+    case 45:
+      return CameraCaption(b);
+    default:
+      if (b.cno >= 19 && b.cno <= 28) return MotorCaption(b);
+      if (b.cno >= 34 && b.cno <= 37) return LedCaption(b);
+      return QString();
+  }
+}
+
+// ---- variable blocks --------------------------------------------------------
+
+struct VarFields {
+  int lv;    // target variable 0..25
+  int rel;   // index in VarRelationText
+  int ro;    // operand code of the first right-hand operand, 0 none
+  int arith; // index in VarArithText, 0 none
+  int w;     // typed number or operand code
+  int io1;   // sub-I/O board of the target, 0 this board
+  int io2;   // sub-I/O board of the operand
+  bool typed;
+  bool statement;
+};
+
+VarFields DecodeVar(const QWEAVE& b) {
+  VarFields f;
+  f.lv = b.val1 / 10000;
+  f.rel = (b.val1 / 1000) % 10;
+  f.ro = std::max(0, (b.val1 / 10) % 100);
+  f.arith = std::max(0, b.val1 % 10);
+  f.w = b.val2;
+  f.io1 = b.val3 / 100000;
+  f.io2 = (b.val3 / 10000) % 10;
+  f.typed = b.cno == 31;
+  f.statement = b.sno == kVar;
+  return f;
+}
+
+// How an operand is shown in a caption.
+QString OperandDisplay(int code) {
+  if (code >= 1 && code <= 26) return VarLetter(code);
+  if (code >= 27 && code <= 30) return QStringLiteral("Timer%1").arg(code - 26);
+  if (code >= 31 && code <= 40)
+    return QStringLiteral("CN%1").arg(code - 30) + (ConnModeOf(code - 31) == kModePing ? QStringLiteral(":PING") : QString());
+  if (code == 41) return SetupFlags.useHmc ? QStringLiteral("Dir(HMC)") : QStringLiteral("Dir");
+  if (code == 42) return QStringLiteral("Pitch");
+  if (code == 43) return QStringLiteral("Roll");
+  if (code >= 44) return QStringLiteral("Uss%1").arg(code - 43);
+  return QString();
+}
+
+// Joins target, relation, operand, arithmetic operator and value as both the
+// caption and the C text do.
+QString JoinVarText(QString r, const VarFields& f, const QString& operand, const QString& value) {
+  r += u' ' + Pick(VarRelationText, f.rel);
+  if (f.ro > 0) r += u' ' + operand;
+  if (f.arith > 0) r += u' ' + Pick(VarArithText, f.arith);
+  if (f.ro == 0 || f.arith >= 1) r += u' ' + value;
+  return r;
+}
+
+QString VarCaption(const VarFields& f) {
+  const QString target = (f.io1 != 0 ? QStringLiteral("I/O[%1]:").arg(f.io1) : QString()) + VarLetter(f.lv + 1);
+  QString operand = OperandDisplay(f.ro);
+  if (f.io2 >= 1 && f.ro < 41) operand = QStringLiteral("I/O[%1]:").arg(f.io2) + operand;
+  const QString value = f.typed ? Num(f.w) : OperandDisplay(f.w);
+  return JoinVarText(target, f, operand, value);
+}
+
+// C text of the first right-hand operand, read from board io2 when it is not 0.
+QString OperandC(int ro, int io2) {
+  if (io2 == 0) return OperandText(ro);
+  if (ro >= 1 && ro <= 26) return QStringLiteral("sub_io_get_gV(%1, VAR_%2)").arg(io2).arg(VarLetter(ro));
+  if (ro >= 27 && ro <= 30) return QStringLiteral("sub_io_get_gT(%1, T%2)").arg(io2).arg(ro - 26);
+  if (ro >= 31 && ro <= 40) return QStringLiteral("sub_io_get_sensor(%1, CN%2)").arg(io2).arg(ro - 30);
+  return QString();
+}
+
+// A statement that sets a variable of sub-I/O board io1. An operand read over
+// the I2C bus (direction and ultrasonic codes from 41) is first fetched into
+// gTmpUint.
+QString SubIoStatementC(const VarFields& f) {
+  const QString letter = VarLetter(f.lv + 1);
+  const QString value = f.typed ? Num(f.w) : OperandText(f.w);
+  auto direct = [&](const QString& e) {
+    return QStringLiteral("sub_io_set_gV(%1, VAR_%2, %3);").arg(Num(f.io1), letter, e);
+  };
+  auto viaTmp = [&](const QString& e) {
+    return QStringLiteral("gTmpUint = %1; sub_io_set_gV(%2, VAR_%3, gTmpUint);").arg(e, Num(f.io1), letter);
+  };
+  // The value needs the temporary when it is a bus reading; a typed number
+  // above 43 is a plain number.
+  const bool valueOnBus = (f.w >= 41 && f.w <= 43) || (f.w > 43 && !f.typed);
+  if (f.ro == 0) {
+    if (f.typed) return direct(Num(f.w));
+    return valueOnBus ? viaTmp(value) : direct(value);
+  }
+  const QString operand = OperandText(f.ro);
+  const QString expr = f.arith == 0 ? operand : operand + u' ' + Pick(VarArithText, f.arith) + u' ' + value;
+  if (f.ro >= 41) return viaTmp(expr);
+  if (f.arith == 0) return direct(operand);
+  return valueOnBus ? viaTmp(expr) : direct(expr);
+}
+
+QString VarC(const VarFields& f) {
+  if (f.statement && f.io1 != 0) return SubIoStatementC(f);
+  const QString letter = VarLetter(f.lv + 1);
+  const QString target = (!f.statement && f.io1 != 0) ? QStringLiteral("sub_io_get_gV(%1, VAR_%2)").arg(f.io1).arg(letter)
+                                                      : QStringLiteral("gV[VAR_%1]").arg(letter);
+  const QString operand = f.ro != 0 ? OperandC(f.ro, f.io2) : QString();
+  const QString value = f.typed ? Num(f.w) : OperandText(f.w);
+  QString r = JoinVarText(target, f, operand, value);
+  if (f.statement) r += u';';
+  return r;
+}
+
+}  // namespace
+
+QString VarLetter(int code) {
+  if (code >= 1 && code <= 26) return QString(QChar(u'A' + code - 1));
+  return kUnknown;
+}
+
+QString BlockCaption(const QWEAVE& b) {
+  QString text = CommandCaption(b);
+  if (!HasCommandButton(b.sno) || b.cmt.isEmpty()) return text;
+  switch (b.cno) {
+    case 9:
+      return text + FileNamePart(b.cmt);
+    case 33:
+    case 41:
+      return text;  // the comment is the payload
+    default:
+      return text + QStringLiteral("  //") + b.cmt;
+  }
+}
+
+QString CameraCaption(const QWEAVE& b) {
+  const int sig = b.val1 / 100000;
+  const int pos = (b.val1 / 100) % 1000;
+  const int size = b.val1 % 10;
+  if (sig == 0) return QStringLiteral("Get Pixy");
+  QString s = QStringLiteral("PixySig%1: ").arg(sig);
+  if (pos > 0) {
+    s += QStringLiteral("Pos:");
+    int digits = pos;
+    for (int cell = 1; cell <= 9; cell += 3, digits /= 10) {
+      const int d = digits % 10;
+      if (d & 1) s += QStringLiteral("[%1]").arg(cell);
+      if (d & 2) s += QStringLiteral("[%1]").arg(cell + 1);
+      if (d & 4) s += QStringLiteral("[%1]").arg(cell + 2);
+    }
+    if (size > 0) s += QStringLiteral(" &&&& ");
+  }
+  if (size == 1 || size == 2)
+    s += QStringLiteral("Size %1 (w:%2 x h:%3)")
+             .arg(CommonText::CmpOpText[size - 1], Pad(b.val2 / 1000, 3), Pad(b.val2 % 1000, 3));
+  return s;
+}
+
+QString VarBlockText(const QWEAVE& b, bool asC) {
+  const VarFields f = DecodeVar(b);
+  return asC ? VarC(f) : VarCaption(f);
+}
+
+QString OperandText(int code) {
+  const int i = code >= 1 ? code - 1 : 0;
+  if (i <= 25) return QStringLiteral("gV[VAR_%1]").arg(QChar(u'A' + i));
+  if (i <= 29) return QStringLiteral("get_timer(T%1)").arg(i - 25);
+  if (i <= 39) {
+    const int n = i - 29;
+    switch (ConnMode[n - 1]) {
+      case kModePing:
+        return QStringLiteral("get_ping(CN%1)").arg(n);
+      case kModeThermistor:
+        return QStringLiteral("get_temp(gAD[CN%1])").arg(n);
+      default:
+        return QStringLiteral("gAD[CN%1]").arg(n);
+    }
+  }
+  if (i <= 42) {
+    if (SetupFlags.useHmc) return QStringLiteral("get_hmc()");
+    if (SetupFlags.useDir) return QStringLiteral("get_dir(%1)").arg(i - 40);
+    if (SetupFlags.useBno) return QStringLiteral("get_bno(%1)").arg(i - 40);
+    return QString();
+  }
+  return QStringLiteral("get_Uss(USS%1)").arg(i - 42);
+}

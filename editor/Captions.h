@@ -1,0 +1,48 @@
+#pragma once
+// Texts of blocks: the caption on a block's command button, and the texts of
+// variable blocks and their operands, both as shown and as C.
+//
+// Everything here is derived from a block's kind, command number and three
+// values alone (plus the comment where it is the payload), and from the
+// current language, message table, connector modes, set-up flags and current
+// page. Nothing is stored. Values read from a file are not trusted: every
+// lookup is bounded, and a value outside its range shows as "?" (or as
+// nothing where the number itself is not shown).
+#include <QString>
+
+#include "shared/QWeave.h"
+
+// Operator texts of the variable block, by the index stored in its value:
+// the relation (0 "=" assignment, 1..6 comparisons) and the arithmetic
+// operator (1..5; index 0 is "none", whose word comes from the message table
+// and never appears in a block's text).
+constexpr int kVarRelationCount = 7;
+constexpr int kVarArithCount = 6;
+extern const QString VarRelationText[kVarRelationCount];  // "=", "==", "!=", "<", "<=", ">", ">="
+extern const QString VarArithText[kVarArithCount];        // "", "+", "-", "*", "/", "%"
+
+// Operand codes of variable blocks and conditions.
+constexpr int kOperandTimer1 = 27;  // 27..30 T1..T4
+constexpr int kOperandCn1 = 31;     // 31..40 CN1..CN10
+constexpr int kOperandDir = 41;     // 41 direction, 42 pitch, 43 roll
+constexpr int kOperandUss1 = 44;    // 44.. USS1..
+
+// The letter of a variable code 1..26 ("A".."Z"); "?" for any other code.
+QString VarLetter(int code);
+
+// Caption of a block's command button. A "&" that must show on the button is
+// doubled (C-code text, camera captions).
+QString BlockCaption(const QWEAVE& b);
+
+// Caption of a camera condition (cno 45).
+QString CameraCaption(const QWEAVE& b);
+
+// Text of a variable statement (sno 31) or variable condition (cno 31, 32 on
+// IF, ELSE-IF, WHILE): the caption when asC is false, the C text when true.
+// A statement's C text ends with ";", a condition's does not.
+QString VarBlockText(const QWEAVE& b, bool asC);
+
+// C text of one operand code: "gV[VAR_A]", "get_timer(T1)", "gAD[CN1]",
+// "get_ping(CN3)", "get_hmc()", "get_Uss(USS1)" ... A code below 1 counts
+// as 1 (variable A).
+QString OperandText(int code);
