@@ -1,0 +1,62 @@
+#pragma once
+// Names of page files: extensions, default names of unsaved pages, history
+// names, and the file a sub-program call refers to.
+#include <QDateTime>
+#include <QString>
+
+#include "shared/QWeave.h"
+
+// Extension of the flow-program file (without the dot).
+inline const QString kFlowExt = QStringLiteral("Qwf");
+
+// Extension of a path's name part with its dot (".Qwf"), or "" when the name
+// has none.
+QString FileExt(const QString& path);
+// The path without the extension of its name part.
+QString RemoveFileExt(const QString& path);
+// The name part of a path without its extension ("/a/Robot.Qwf" -> "Robot").
+QString BaseFileName(const QString& path);
+// A folder and a name joined with exactly one '/' between them.
+QString JoinPath(const QString& folder, const QString& name);
+
+// Filter of the open and save dialogs: flow style or C-Code style.
+QString PageFileFilter(bool codeStyle);
+
+// Default names of unsaved pages (without folder and extension).
+QString DefaultMainName(int newFileNo);  // "NewFile-%02d"
+QString DefaultSubName(int page);        // "SubFile-%02d"
+
+// The number that follows "NewFile-" in a path, plus one (1 when the two
+// characters there are not a number, -1 when the path has no "NewFile-").
+int NewFileNoAfter(const QString& path);
+// The first k of 0..99 for which `folder` holds no "NewFile-%02d.Qwf" (the
+// extension in any case); `current` when all 100 exist.
+int FirstFreeNewFileNo(const QString& folder, int current);
+
+// History number found in the last name passed to MakeHistoryName (0 when none).
+extern int HistoryNo;
+// History name of `path`: "<base>_#<n>-<yymmdd-hhnnss><ext>", where an earlier
+// history suffix of the name is replaced and its number counted up; ext is
+// ".c" in the C-Code style, else ".Qwf". Sets HistoryNo.
+QString MakeHistoryName(const QString& path, bool codeStyle, const QDateTime& when);
+
+// The file that a call block's name refers to. Only the name after the last
+// '/' or '\' counts, so a call never reaches outside the program folder, and
+// an older file that holds a Windows path still finds its sub-program there.
+// SubProgramName also drops a flow extension; SubProgramPath gives the file in
+// `folder` ("" when the block names no usable file).
+QString SubProgramName(const QString& callName);
+QString SubProgramPath(const QString& callName, const QString& folder);
+
+// The file a flow page is opened from: `path`, or `path` + ".Qwf" when it has no
+// extension (an existing file with the extension in another case is found too).
+QString FlowFileToOpen(const QString& path);
+
+// Highest page number handed out to a sub-program that is not the timer
+// interrupt (Sub-30 is only ever chosen as the interrupt).
+constexpr int kLastPlainSubPage = kTimerPage - 1;
+
+// Page number for a call of `name` among the call blocks of the Main page:
+// the number of a block that already calls that file, else the lowest number
+// that no call block holds. 0 when every number is taken.
+int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage);
