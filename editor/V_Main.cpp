@@ -68,6 +68,11 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 }
 
 TfrmMain::~TfrmMain() {
+  // The page windows go with the work area.
+  for (int page = 0; page < kMaxPages; ++page) {
+    PageOpen[page] = false;
+    ProgPages[page] = nullptr;
+  }
   if (frmMain == this) frmMain = nullptr;
 }
 

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <unordered_set>
+
 #include "editor/BlockButton.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
@@ -46,7 +48,9 @@ TfrmProg::TfrmProg(QWidget* owner) : QMdiSubWindow(owner) {
 }
 
 TfrmProg::~TfrmProg() {
-  for (int i = 0; i < BlockCount; ++i) delete Blocks[i];
+  // A shift leaves one record in two entries until the free one is filled.
+  std::unordered_set<QWEAVE*> records(std::begin(Blocks), std::end(Blocks));
+  for (QWEAVE* block : records) delete block;
 }
 
 void TfrmProg::FormCreate() {

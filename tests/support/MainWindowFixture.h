@@ -1,0 +1,43 @@
+#pragma once
+// A fixture with the main window created, shown offscreen and activated, the
+// installation copied into a program folder of its own, and every message box
+// answered and recorded.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/Dialogs.h"
+#include "tests/support/TestEnv.h"
+
+class TfrmMain;
+class TfrmProg;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The answer the next message boxes get (first in, first out); IDOK, or
+  // IDNO for a Yes/No box, when none is queued.
+  void QueueAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<MessageBoxCall>& Boxes() const { return boxes_; }
+  void ClearBoxes() { boxes_.clear(); }
+
+  TfrmProg* MainPage() const;
+  // Lets pending events run.
+  static void Pump();
+
+  std::unique_ptr<TestProgramDir> dir_;
+  TfrmMain* main_ = nullptr;
+
+ private:
+  std::deque<int> answers_;
+  std::vector<MessageBoxCall> boxes_;
+};
+
+// Resets the program-wide state between tests.
+void ResetGlobals();

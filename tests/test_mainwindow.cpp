@@ -1,0 +1,277 @@
+// The main window and its pages: editions, layout of blocks, status texts,
+// activation rules, resizing and the close query.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include "editor/PageWidgets.h"
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "editor/BlockButton.h"
+#include "editor/Edition.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+#include "tests/support/MainWindowFixture.h"
+
+namespace {
+
+TEST(Edition, TitleDecidesTheEdition) {
+  struct Case {
+    const char* title;
+    int productNo;
+    bool lcd;
+  };
+  const Case cases[] = {
+      {"VELMOR Q-Weave for HX9P", 1, false},
+      {"Q-Weave for p-Knit", 0, false},
+      {"Q-Weave e-Nimbus CORE (K)", 4, true},  // the longer test comes first
+      {"Q-Weave e-Nimbus CORE", 3, true},
+      {"Q-Weave HX9P-RM", 2, false},
+      {"p-Knit e-Nimbus CORE", 0, false},  // first match wins
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditionForTitle(QString::fromLatin1(c.title)).productNo, c.productNo) << c.title;
+    EXPECT_EQ(EditionForTitle(QString::fromLatin1(c.title)).useLcd, c.lcd) << c.title;
+  }
+}
+
+TEST(PageLayout, CommandButtonGrowsInStepsOf40) {
+  // w = margin 8 + text width + 4
+  struct Case {
+    int w;
+    int width;
+  };
+  for (const Case c : {Case{12, 240}, Case{239, 240}, Case{240, 280}, Case{279, 280}, Case{280, 320}, Case{400, 440}})
+    EXPECT_EQ(TfrmProg::CommandButtonWidth(c.w - 12), c.width) << c.w;
+}
+
+TEST(PageLayout, TabMovesToTheNextMultipleOfTheTabWidth) {
+  EXPECT_EQ(TfrmProg::TabSpaces(0, 2), 2);
+  EXPECT_EQ(TfrmProg::TabSpaces(1, 2), 3);
+  EXPECT_EQ(TfrmProg::TabSpaces(2, 2), 2);
+  EXPECT_EQ(TfrmProg::TabSpaces(3, 2), 3);
+  EXPECT_EQ(TfrmProg::TabSpaces(5, 4), 3);
+  EXPECT_GE(TfrmProg::TabSpaces(3, 0), 1);  // a width below 1 still moves on
+}
+
+TEST(MainWindowResize, PageGrowsShrinksOrKeepsItsSize) {
+  struct Case {
+    int a, h;
+    QSize page, expected;
+  };
+  const Case cases[] = {
+      {1200, 700, {400, 300}, {1100, 600}},  // small page grows to 11/12 and 6/7
+      {900, 700, {800, 650}, {800, 650}},    // in between: kept
+      {600, 400, {800, 650}, {528, 320}},    // no longer fits: 8/9 and 4/5
+      {1200, 400, {700, 500}, {1100, 320}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TfrmMain::FittedPageSize(c.a, c.h, c.page), c.expected);
+}
+
+class PageTest : public MainWindowTest {
+ protected:
+  TfrmProg* AddBlocks(TfrmProg* page, std::initializer_list<int> kinds) {
+    for (int k : kinds) {
+      if (k == kEnd) EditBuf.cno = kEndOfIf;
+      page->CreateBlock(page->BlockCount, k);
+    }
+    return page;
+  }
+};
+
+TEST_F(PageTest, MainPageOpensAtFirstActivation) {
+  ASSERT_TRUE(PageOpen[0]);
+  ASSERT_NE(MainPage(), nullptr);
+  EXPECT_EQ(MainPage()->Tag, 0);
+  EXPECT_EQ(main_->Tag, 1);
+  EXPECT_EQ(main_->windowTitle(), QStringLiteral("VELMOR Q-Weave for HX9P  [ Ver.20190706 ]"));
+  EXPECT_EQ(ProductNo, 1);
+}
+
+TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
+  TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
+  EditBuf.cno = kEndOfWhile;
+  ASSERT_EQ(page->BlockCount, 4);
+  const QWEAVE* wait = page->Blocks[1];
+  EXPECT_EQ(wait->level, 1);
+  EXPECT_EQ(wait->btnStruct->geometry(), QRect(1 * 40 + 24, 1 * 30 + 8, 80, 30));
+  ASSERT_NE(wait->btnCmd, nullptr);
+  EXPECT_EQ(wait->btnCmd->geometry().topLeft(), QPoint(64 + 80, 38));
+  EXPECT_GE(wait->btnCmd->width(), 240);
+  EXPECT_EQ(wait->lblNo->text(), QStringLiteral("002"));
+  EXPECT_EQ(wait->lblNo->pos(), QPoint(4, 48));
+  EXPECT_EQ(page->Blocks[2]->btnCmd, nullptr);  // END shows one button
+  EXPECT_EQ(page->Blocks[2]->btnCount, 1);
+  EXPECT_EQ(page->Blocks[3]->btnCmd, nullptr);  // ELSE too
+  EXPECT_EQ(page->Blocks[4], nullptr);          // the entry after the last block is free
+  EXPECT_EQ(page->Blocks[2]->cno, kEndOfIf);
+
+  page->ShiftBlocksDown(0);
+  EXPECT_EQ(page->Blocks[2]->btnStruct->y(), 2 * 30 + 8);
+  EXPECT_EQ(page->Blocks[2]->btnStruct->Tag, 2);
+  EXPECT_EQ(page->Blocks[2]->lblNo->text(), QStringLiteral("003"));
+  EXPECT_EQ(page->Blocks[2]->level, 1);  // levels are not touched
+}
+
+TEST_F(PageTest, PositionTexts) {
+  TfrmProg* page = MainPage();
+  page->ShowBlockPos(0);
+  EXPECT_EQ(page->StatusText(0), QStringLiteral("P:0/0"));
+  AddBlocks(page, {kWait, kWait, kWait, kWait, kWait});
+  page->ShowBlockPos(7);
+  EXPECT_EQ(page->StatusText(0), QStringLiteral("P:5/5"));
+  page->ShowBlockPos(2);
+  EXPECT_EQ(page->StatusText(0), QStringLiteral("P:3/5"));
+}
+
+TEST_F(PageTest, SaveButtonFollowsThePagesModifiedState) {
+  TfrmProg* mainPage = MainPage();
+  main_->OpenPage(3);
+  TfrmProg* sub = ProgPages[3];
+  ASSERT_NE(sub, nullptr);
+  sub->SetModified(true);
+  sub->FormActivate();
+  EXPECT_TRUE(main_->btnSave->isEnabled());
+  EXPECT_EQ(main_->sBar->Text(1), QStringLiteral("Sub-3"));
+
+  mainPage->FormActivate();  // Main unmodified, Sub-3 modified
+  EXPECT_TRUE(main_->btnSave->isEnabled());
+  EXPECT_EQ(main_->sBar->Text(1), QStringLiteral("Main"));
+
+  sub->SetModified(false);
+  mainPage->FormActivate();
+  EXPECT_FALSE(main_->btnSave->isEnabled());
+  mainPage->SetModified(true);
+  EXPECT_TRUE(main_->btnSave->isEnabled());
+
+  sub->FormActivate();  // a sub page looks at itself only
+  EXPECT_FALSE(main_->btnSave->isEnabled());
+}
+
+TEST_F(PageTest, FreshPageGetsItsDefaultName) {
+  MainPage()->SetModified(false);
+  EXPECT_EQ(MainPage()->windowTitle(), QStringLiteral("Main - [ NewFile-00 ]"));
+  main_->OpenPage(5);
+  ProgPages[5]->SetModified(false);
+  EXPECT_EQ(ProgPages[5]->windowTitle(), QStringLiteral("Sub-5 [ SubFile-05 ]"));
+  ASSERT_TRUE(WriteFileBytes(DatPath_ + "NewFile-00.Qwf", "x"));
+  MainPage()->SetModified(false);
+  EXPECT_EQ(MainPage()->windowTitle(), QStringLiteral("Main - [ NewFile-01 ]"));
+  EXPECT_EQ(NewFileNo, 1);
+}
+
+TEST_F(PageTest, TimerInterruptPageHasNoDeviceButtons) {
+  main_->OpenPage(30);
+  ProgPages[30]->FormActivate();
+  EXPECT_EQ(CurPage, 30);
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(main_->btnMotor), static_cast<QAbstractButton*>(main_->btnLcd),
+                             static_cast<QAbstractButton*>(main_->btnMcb), static_cast<QAbstractButton*>(main_->btnUss),
+                             static_cast<QAbstractButton*>(main_->btnRS232C), static_cast<QAbstractButton*>(main_->btnServo)})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_FALSE(main_->btnSubProg->isEnabled());
+  EXPECT_TRUE(main_->btnReturn->isEnabled());
+
+  MainPage()->FormActivate();
+  EXPECT_TRUE(main_->btnMotor->isEnabled());
+  EXPECT_TRUE(main_->btnServo->isEnabled());
+  EXPECT_TRUE(main_->btnSubProg->isEnabled());
+  EXPECT_FALSE(main_->btnReturn->isEnabled());
+}
+
+TEST_F(PageTest, WheelScrollsOnlyTheFocusedBar) {
+  TfrmProg* page = MainPage();
+  main_->activateWindow();
+  const int before = page->scrVerBar->value();
+  QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(page, &down);
+  EXPECT_EQ(page->scrVerBar->value(), before);
+
+  page->scrVerBar->setFocus();
+  QApplication::sendEvent(page, &down);
+  EXPECT_EQ(page->scrVerBar->value(), before + 1);
+  EXPECT_EQ(page->pnlLayout->y(), -30);
+}
+
+TEST_F(PageTest, ClosingAPageWindowClosesTheSubPageButOnlyMinimisesMain) {
+  main_->OpenPage(2);
+  TfrmProg* sub = ProgPages[2];
+  sub->close();
+  Pump();
+  EXPECT_FALSE(PageOpen[2]);
+  EXPECT_EQ(ProgPages[2], nullptr);
+  for (QAction* a : main_->mmWind->actions()) EXPECT_NE(a->text(), QStringLiteral("Sub-2"));
+
+  MainPage()->close();
+  Pump();
+  EXPECT_TRUE(PageOpen[0]);
+  EXPECT_TRUE(MainPage()->isMinimized());
+}
+
+TEST_F(PageTest, CloseQueryAsksPageByPage) {
+  TfrmProg* mainPage = AddBlocks(MainPage(), {kWait});
+  mainPage->SetModified(true);
+  main_->OpenPage(4);
+  TfrmProg* sub = AddBlocks(ProgPages[4], {kWait});
+  sub->SetModified(true);
+  main_->OpenPage(6);
+  ProgPages[6]->SetModified(true);  // modified, but no blocks: never asked
+
+  QueueAnswer(IDNO);
+  QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(main_->FormCloseQuery());
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_TRUE(Boxes()[0].text.startsWith(mainPage->windowTitle()));
+  EXPECT_TRUE(Boxes()[1].text.startsWith(sub->windowTitle()));
+  EXPECT_EQ(CurPage, 4);
+
+  ClearBoxes();
+  QueueAnswer(IDNO);
+  QueueAnswer(IDNO);
+  EXPECT_TRUE(main_->FormCloseQuery());
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(PageTest, CloseQueryBreaksTheLineBeforeTheYesWord) {
+  MsgTbl[0][41] = QString::fromUtf8("を保存しますか？「はい」で保存します。");
+  AddBlocks(MainPage(), {kWait});
+  MainPage()->SetModified(true);
+  QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(main_->FormCloseQuery());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("？\r\n「はい」")));
+  MsgTbl[0][41].clear();
+}
+
+TEST_F(PageTest, SidePanelSwitchesSides) {
+  EXPECT_EQ(FuncPnl, 3);
+  EXPECT_LT(main_->pnlFunction->x(), main_->mdiArea->x());
+  main_->mmFuncPnlPosClick();
+  Pump();
+  EXPECT_EQ(FuncPnl, 4);
+  EXPECT_TRUE(main_->mmFuncPnlPos->isChecked());
+  EXPECT_GT(main_->pnlFunction->x(), main_->mdiArea->x());
+  main_->mmFuncPnlPosClick();
+  EXPECT_EQ(FuncPnl, 3);
+}
+
+TEST_F(PageTest, PaletteStandsAtItsPlaces) {
+  EXPECT_EQ(main_->btnMotor->geometry(), QRect(8, 8, 56, 36));
+  EXPECT_EQ(main_->btnReturn->geometry(), QRect(136, 232, 56, 36));
+  EXPECT_EQ(main_->btnTimer->Tag, kTimer);
+  EXPECT_EQ(main_->pnlButton->width(), main_->btnTimer->geometry().right() + 1 + 8);
+  EXPECT_EQ(main_->pnlButton->height(), main_->btnBreak->geometry().bottom() + 1 + 8);
+  EXPECT_EQ(main_->pnlFunction->width(), main_->pnlButton->width() + 16);
+  EXPECT_FALSE(main_->btnServo->isVisible());
+  EXPECT_FALSE(main_->btnRS232C->isVisible());
+  EXPECT_EQ(main_->btnMotor->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
