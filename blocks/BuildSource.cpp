@@ -1,0 +1,88 @@
+#include "blocks/BuildSource.h"
+
+#include "shared/SetupData.h"
+
+namespace CodeGen {
+
+QString WriteFailureText(const QString& path) {
+  return QStringLiteral("Can't perform one of the following file operations: Open, Write, Close.\r\n") + path;
+}
+
+namespace {
+
+QString ReadFailureText(const QString& name) { return QStringLiteral("Can't Open ... ") + name; }
+
+bool Save(const Listing& listing, const QString& path, BuildFailure& failure) {
+  if (SaveCodeLines(listing.Lines(), path)) return true;
+  failure.text = WriteFailureText(path);
+  return false;
+}
+
+}  // namespace
+
+bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& listing, BuildFailure& failure) {
+  const PageRef main = pages.Page(0);
+  SetupFlags.userIntr = CallsTimerInterrupt(main.blocks, main.count);
+
+  const QString defines = s.buildDir + QStringLiteral("V_Type.h");
+  if (!SaveCodeLines(DefineHeaderLines(s.powerOnRun), defines)) {
+    failure.text = WriteFailureText(defines);
+    return false;
+  }
+
+  const PageRef current = pages.Page(s.curPage);
+  WriteSourceHeader({.viewOnly = false, .title = current.caption, .mainCaption = s.mainCaption, .buildDir = s.buildDir},
+                    listing);
+
+  int top = s.curPage;
+  if (s.curPage == 0) {
+    const SubProgramList subs = CollectSubPrograms(main.blocks, main.count);
+    EmitPrototypes(subs, listing);
+    for (const auto& [number, fileName] : subs) {
+      const bool loaded = pages.LoadSubProgram(number, fileName);
+      if (loaded) {
+        const PageRef sub = pages.Page(number);
+        EmitProgram({.blocks = sub.blocks,
+                     .count = sub.count,
+                     .page = number,
+                     .programName = ProgramNameFromPath(sub.filePath),
+                     .isTop = false},
+                    listing);
+      }
+      pages.CloseSubProgram(number);
+      if (!loaded) {
+        pages.ReloadMain();
+        failure.text = ReadFailureText(fileName);
+        return false;
+      }
+    }
+    if (!pages.ReloadMain()) {
+      failure.text = ReadFailureText(pages.Page(0).filePath);
+      return false;
+    }
+    top = 0;
+  }
+
+  const PageRef page = pages.Page(top);
+  EmitProgram({.blocks = page.blocks,
+               .count = page.count,
+               .page = top,
+               .programName = ProgramNameFromPath(page.filePath),
+               .isTop = true},
+              listing);
+  return Save(listing, s.buildDir + QStringLiteral("User.c"), failure);
+}
+
+void GenerateViewSource(const PageRef& page, int pageNo, Listing& listing) {
+  SourceHeaderText header;
+  header.viewOnly = true;
+  WriteSourceHeader(header, listing);
+  EmitProgram({.blocks = page.blocks,
+               .count = page.count,
+               .page = pageNo,
+               .programName = ProgramNameFromCaption(page.caption),
+               .isTop = true},
+              listing);
+}
+
+}  // namespace CodeGen

@@ -1,0 +1,58 @@
+#pragma once
+// The source of one build: V_Type.h and the listing saved as User.c, made from
+// the current page and, for the Main page, the sub-programs it calls. The
+// pages are reached through PageAccess, so the build dialog hands in the page
+// windows and tests hand in pages of their own.
+#include <QString>
+
+#include "blocks/CodeGen.h"
+
+namespace CodeGen {
+
+struct PageRef {
+  const QWEAVE* const* blocks = nullptr;
+  int count = 0;
+  QString caption;   // the page window's caption
+  QString filePath;  // the page's file (status panel 2)
+};
+
+class PageAccess {
+ public:
+  virtual ~PageAccess() = default;
+  // A page that is open.
+  virtual PageRef Page(int page) = 0;
+  // Opens sub-program page `page` when it is not open, makes it current and
+  // loads the file named by a call block; false when the file was not read.
+  virtual bool LoadSubProgram(int page, const QString& fileName) = 0;
+  // Closes a sub-program page.
+  virtual void CloseSubProgram(int page) = 0;
+  // Makes the Main page current and reads it again from its file (and with it
+  // the file's set-up); false when the file was not read.
+  virtual bool ReloadMain() = 0;
+};
+
+struct BuildSettings {
+  QString buildDir;          // ends with a separator
+  QString mainCaption;       // the main window's caption
+  bool powerOnRun = false;   // the build dialog's PwrOn Run box
+  int curPage = 0;           // the page being built
+};
+
+// What went wrong, for the message box: the text names the file.
+struct BuildFailure {
+  QString text;
+};
+
+// Writes V_Type.h, fills `listing` with the whole program and saves it as
+// User.c in the build folder. Sets `userIntr` from the Main page first.
+// On a failure (a file not written, a sub-program not read) stops at once,
+// fills `failure` and returns false.
+bool GenerateBuildSource(PageAccess& pages, const BuildSettings& settings, Listing& listing, BuildFailure& failure);
+
+// The C view of one page: rule, includes, rule and the page's function.
+void GenerateViewSource(const PageRef& page, int pageNo, Listing& listing);
+
+// The file-error text of a failed write, naming the file.
+QString WriteFailureText(const QString& path);
+
+}  // namespace CodeGen

@@ -1,0 +1,539 @@
+#include "blocks/CodeGen.h"
+
+#include <QSaveFile>
+
+#include "editor/Captions.h"
+#include "platform/Cp932.h"
+#include "shared/CommonText.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+namespace CodeGen {
+
+namespace {
+
+QString Fmt(const char* format) { return QString::fromLatin1(format); }
+
+// A value clamped to 0..1 for the two-entry constant tables (LED state,
+// output level); the block openers clamp the same way.
+int OneBit(int value) { return value <= 0 ? 0 : 1; }
+
+QString Indent(int level) { return QString(std::max(0, level) * std::max(0, TAB_Spc_), QLatin1Char(' ')); }
+
+}  // namespace
+
+const QString& RuleLine() {
+  static const QString rule = QStringLiteral("//") + QString(80, QLatin1Char('-'));
+  return rule;
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+void Listing::AddCodeLine(int level, const QString& text) {
+  if (!numbered_) {
+    lines_.append(text);
+    return;
+  }
+  AddNumbered(Indent(level) + text);
+}
+
+void Listing::AddNumbered(const QString& text) {
+  lines_.append(QString::asprintf("%03d|", Count() + 1) + text);
+}
+
+QChar Letter(int s) { return QChar(64 + s); }
+
+QString CStringBody(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (int i = 0; i < text.size(); ++i) {
+    // A surrogate pair travels as one character.
+    const int width = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    const QString ch = text.mid(i, width);
+    i += width - 1;
+    if (ch == QLatin1String("\"")) {
+      out += QLatin1String("\\\"");
+      continue;
+    }
+    out += ch;
+    // A backslash, or a double-byte character whose second byte is 0x5C,
+    // which the board's compiler reads as a backslash: escape that byte.
+    if (ToAnsi(ch).endsWith('\\')) out += QLatin1Char('\\');
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Conditions
+
+namespace {
+
+const QString& CmpOp(int index) { return CommonText::At(CommonText::CmpOpText, index); }
+
+// Right side of a sensor comparison by operand choice s; `letterForm` names a
+// variable by its letter (PING and sub-I/O forms), else by its index.
+QString SensorOperand(int s, int b2, const QString& fixed, bool letterForm) {
+  if (s == 0) return fixed;
+  if (s >= 1 && s <= 26) {
+    if (b2 != 0) {
+      return letterForm ? QString::asprintf("sub_io_get_gV(%d, VAR_%c)", b2, 64 + s)
+                        : QString::asprintf("sub_io_get_gV(%d, %d)", b2, s - 1);
+    }
+    return letterForm ? QString::asprintf("gV[VAR_%c]", 64 + s) : QString::asprintf("gV[%d]", s - 1);
+  }
+  if (s >= 27 && s <= 36) {
+    return b2 != 0 ? QString::asprintf("sub_io_get_sensor(%d, CN%d)", b2, s - 26)
+                   : QString::asprintf("gAD[CN%d]", s - 26);
+  }
+  return QString();
+}
+
+QString SensorCondition(const QWEAVE& b, int page) {
+  const int c = (b.val2 / 10) % 10;
+  const QString& op = CmpOp(b.val2 % 10);
+  const int s = b.val2 / 10000;
+  const int b1 = b.val3 / 100000;
+  const int b2 = (b.val3 / 10000) % 10;
+  const int cn = c + 1;
+  const int mode = (c >= 0 && c < kConnCount) ? ConnMode[c] : kModeInput;
+
+  if (b1 >= 1 && page < kTimerPage) {
+    // A sensor of a sub-I/O board; the right side names variables by letter.
+    QString right;
+    if (s == 0) right = QString::number(b.val1 * 1023 / 100);
+    else if (s >= 1 && s <= 26)
+      right = b2 == 0 ? QString::asprintf("gV[VAR_%c]", 64 + s) : QString::asprintf("sub_io_get_gV(%d, VAR_%c)", b2, 64 + s);
+    else if (s >= 27 && s <= 36)
+      right = b2 == 0 ? QString::asprintf("gAD[CN%d]", s - 26) : QString::asprintf("sub_io_get_sensor(%d, CN%d)", b2, s - 26);
+    return QString::asprintf("sub_io_get_sensor(%d, CN%d) ", b1, cn) + op + QLatin1Char(' ') + right;
+  }
+  if (s > 36) return QString();
+
+  QString left;
+  QString fixed;
+  bool letterForm = false;
+  if (mode == kModePing && page < kTimerPage) {
+    left = QString::asprintf("get_ping(CN%d)", cn);
+    fixed = QString::number(b.val1 * 10);
+    letterForm = true;
+  } else if (mode == kModeThermistor) {
+    left = QString::asprintf("get_temp(gAD[CN%d])", cn);
+    fixed = QString::number(b.val1 * 10);
+  } else {
+    left = QString::asprintf("gAD[CN%d]", cn);
+    fixed = QString::number(b.val1 * 1023 / 100);
+  }
+  return left + QLatin1Char(' ') + op + QLatin1Char(' ') + SensorOperand(s, b2, fixed, letterForm);
+}
+
+QString DirectionCondition(const QWEAVE& b) {
+  const int axis = b.val2 / 100000;
+  const int j = (b.val2 / 1000) % 100;
+  const int r = b.val2 % 100;
+  QString text;
+  if (SetupFlags.useHmc) text = QStringLiteral("judge_hmc(");
+  else if (SetupFlags.useDir) text = QString::asprintf("judge_dir(%d, ", axis);
+  else if (SetupFlags.useBno) text = QString::asprintf("judge_bno(%d, ", axis);
+  text += j == 0 ? QString::number(b.val1 / 1000) : QString::asprintf("gV[VAR_%c]", 64 + j);
+  text += r == 0 ? QString::asprintf(", %d)", b.val1 % 1000) : QString::asprintf(", gV[VAR_%c])", 64 + r);
+  return text;
+}
+
+QString TimerCondition(const QWEAVE& b) {
+  const int s = (b.val2 / 100) % 100;
+  const QString right = s == 0 ? QString::asprintf("%dL", b.val1) : QString::asprintf("gV[VAR_%c]", 64 + s);
+  return QString::asprintf("get_timer(T%d) ", b.val2 / 10000 + 1) + CmpOp(b.val2 % 10) + QLatin1Char(' ') + right;
+}
+
+QString CodeCondition(const QWEAVE& b) {
+  // The C-code dialog stores "code  \t// comment": cut before the blanks.
+  const int at = b.cmt.indexOf(QLatin1String("//"));
+  if (at < 0) return b.cmt;
+  return b.cmt.left(std::max(0, at - 3));
+}
+
+QString UssCondition(const QWEAVE& b) {
+  const int u = b.val2 / 10000;
+  const int s = (b.val2 / 100) % 100;
+  const QString& op = CmpOp(b.val2 % 10);
+  const QString right = s == 0 ? QString::number(b.val1) : QString::asprintf("gV[VAR_%c]", 64 + s);
+  return QString::asprintf("get_Uss(USS%d) ", u + 1) + op + QLatin1Char(' ') + right;
+}
+
+QString ReceiverCondition(const QWEAVE& b) {
+  static const char* const names[16] = {"PSx_R1", "PSx_R2", "PSx_L1", "PSx_L2", "PSx_LU", "PSx_LR",
+                                        "PSx_LD", "PSx_LL", "PSx_RU", "PSx_RR", "PSx_RD", "PSx_RL",
+                                        "PSx_RJ%d", "PSx_R3", "PSx_LJ%d", "PSx_L3"};
+  QString name;
+  for (int bit = 15; bit >= 0; --bit) {
+    if (b.val1 & (1 << bit)) {
+      name = (bit == 12 || bit == 14) ? QString::asprintf(names[bit], b.val2) : Fmt(names[bit]);
+      break;
+    }
+  }
+  return QStringLiteral("chk_vxk5830(") + name + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString CameraCondition(const QWEAVE& b) {
+  const int sig = b.val1 / 100000;
+  const int g = (b.val1 / 100) % 1000;
+  const int z = b.val1 % 10;
+  const int w = b.val2 / 1000;
+  const int h = b.val2 % 1000;
+  if (sig == 0) return QStringLiteral("i2c_get_pixy()");
+  QString text;
+  if (g > 0) {
+    const int mask = (g % 10 & 7) | ((g / 10 % 10 & 7) << 4) | ((g / 100 % 10 & 7) << 8);
+    text = QString::asprintf("chk_pixydat_p(%d, 0x%04X)", sig, mask);
+    if (z > 0) text += QLatin1String(" && ");
+  }
+  if (z == 1 || z == 2)
+    text += QString::asprintf("get_pixydat_s(%d) ", sig) + CmpOp(z - 1) +
+            QString::asprintf(" ((UINT)%d * (UINT)%d)", w, h);
+  return text;
+}
+
+QString BuildCondition(const QWEAVE& b, int page) {
+  switch (b.cno) {
+    case 1: return QStringLiteral("TRUE");
+    case 14: return SensorCondition(b, page);
+    case 15: return DirectionCondition(b);
+    case 30: return TimerCondition(b);
+    case 31:
+    case 32: return VarBlockText(b, true);
+    case 33: return CodeCondition(b);
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+      return QString::asprintf("get_Led(%d) == ", b.val1) + CommonText::LedConst[OneBit(b.val2)];
+    case 40:
+      return QString::asprintf("get_Lat(CN%d) == ", b.val1 + 1) + CommonText::LevelConst[OneBit(b.val2)];
+    case 43: return ReceiverCondition(b);
+    case 44: return UssCondition(b);
+    case 45: return CameraCondition(b);
+    default: return QString();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+namespace {
+
+QString MotorStatement(const QWEAVE& b) {
+  if (b.val3 == 0) return QString::asprintf("motor(%d, %d);", b.val1, b.val2);
+  const int left = (b.val3 / 1000) % 100;
+  const int right = b.val3 % 100;
+  if (left == 0) return QString::asprintf("motor(%d, gV[VAR_%c]);", b.val1, 64 + right);
+  if (right == 0) return QString::asprintf("motor(gV[VAR_%c], %d);", 64 + left, b.val2);
+  return QString::asprintf("motor(gV[VAR_%c], gV[VAR_%c]);", 64 + left, 64 + right);
+}
+
+QString WaitStatement(const QWEAVE& b) {
+  const int v = (b.val2 / 100) % 100;
+  const QString arg = v == 0 ? QString::number(b.val1) : QString::asprintf("(UINT)gV[%d]", v - 1);
+  return QStringLiteral("wait_ms(") + arg + QStringLiteral(");");
+}
+
+void EmitPwm(const QWEAVE& b, int level, Listing& out) {
+  const int words[3] = {b.val1, b.val2, b.val3};
+  for (int i = 0; i < 6; ++i) {
+    const int word = words[i / 2];
+    const int c = (i % 2 == 0) ? word / 1000 : word % 1000;
+    if (c >= 600) continue;
+    if (c < 200) {
+      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X;", i, c));
+    } else if (c < 400) {
+      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X | 0x80;", i, c - 200));
+    } else {
+      const char v = static_cast<char>('A' + c % 100);
+      const char* form = c < 500 ? "gPwm[%d] = gV[VAR_%c] < 0 ? (gV[VAR_%c] * -1) | 0x80 : gV[VAR_%c];"
+                                 : "gPwm[%d] = gV[VAR_%c] < 0 ? gV[VAR_%c] * -1 : gV[VAR_%c] | 0x80;";
+      out.AddCodeLine(level, QString::asprintf(form, i, v, v, v));
+    }
+  }
+  out.AddCodeLine(level, QStringLiteral("pwm_out();"));
+}
+
+QString LcdStatement(const QWEAVE& b) {
+  const int line = b.val1 / 100000 + 1;
+  const int f = (b.val1 / 10000) % 10;
+  const int d1 = (b.val1 / 100) % 100;
+  const int d2 = b.val1 % 100;
+  const int d3 = (b.val2 / 10000) % 100;
+  const int d4 = (b.val2 / 100) % 100;
+  switch (f) {
+    case 0:
+      return QString::asprintf("lcd_putX(%d, (ROMC *)\"", line) + CStringBody(b.cmt) + QStringLiteral("\");");
+    case 1:
+      if (d1 >= 1) return QString::asprintf("lcd_puts_var1(%d, VAR_%c);", line, 64 + d1);
+      break;
+    case 2:
+      if (d1 >= 1 && d2 >= 1) return QString::asprintf("lcd_puts_var2(%d, VAR_%c, VAR_%c);", line, 64 + d1, 64 + d2);
+      break;
+    case 3:
+      if (d1 >= 1 && d2 >= 1 && d3 >= 1)
+        return QString::asprintf("lcd_puts_var3(%d, VAR_%c, VAR_%c, VAR_%c);", line, 64 + d1, 64 + d2, 64 + d3);
+      break;
+    case 4:
+      if (d1 >= 1 && d2 >= 1 && d3 >= 1 && d4 >= 1)
+        return QString::asprintf("lcd_puts_var4(%d, VAR_%c, VAR_%c, VAR_%c, VAR_%c);", line, 64 + d1, 64 + d2,
+                                 64 + d3, 64 + d4);
+      break;
+    case 5:
+      if (d1 >= 27 && d2 >= 27 && d3 >= 27 && d4 >= 27)
+        return QString::asprintf("lcd_puts_sensor(%d, CN%d, CN%d, CN%d, CN%d);", line, d1 - 26, d2 - 26, d3 - 26,
+                                 d4 - 26);
+      break;
+    default:
+      break;
+  }
+  return QString();  // an empty statement
+}
+
+QString UssStatement(const QWEAVE& b) {
+  switch (b.val2 % 10) {
+    case 0: return QStringLiteral("set_Uss(I2C_WCMD_STOP);");
+    case 1: return QStringLiteral("set_Uss(I2C_WCMD_START);");
+    case 2: return QStringLiteral("get_Uss(USS1);");
+    default: return QString();  // an empty statement
+  }
+}
+
+}  // namespace
+
+void EmitStatement(const QWEAVE& b, int forNumber, int page, Listing& out) {
+  const int level = b.level + 1;
+  switch (b.sno) {
+    case kEnd: out.AddCodeLine(level, QStringLiteral("}")); break;
+    case kIf: out.AddCodeLine(level, QStringLiteral("if (") + BuildCondition(b, page) + QStringLiteral(") {")); break;
+    case kElseIf:
+      out.AddCodeLine(level, QStringLiteral("} else if (") + BuildCondition(b, page) + QStringLiteral(") {"));
+      break;
+    case kElse: out.AddCodeLine(level, QStringLiteral("} else {")); break;
+    case kWhile:
+      out.AddCodeLine(level, QStringLiteral("while (") + BuildCondition(b, page) + QStringLiteral(") {"));
+      break;
+    case kFor: {
+      const int k = forNumber;
+      out.AddCodeLine(level, QString::asprintf("for (n%d = 0; n%d < %d; n%d++) {", k, k, b.val1, k));
+      break;
+    }
+    case kContinue: out.AddCodeLine(level, QStringLiteral("continue;")); break;
+    case kBreak: out.AddCodeLine(level, QStringLiteral("break;")); break;
+    case kSubCall: out.AddCodeLine(level, QString::asprintf("user_sub_%d();", b.val1)); break;
+    case kReturn: out.AddCodeLine(level, QStringLiteral("return;")); break;
+    case kMotorVar:
+    case kMotorStop:
+    case kMotorFwd:
+    case kMotorBwd:
+    case kSpinLeft:
+    case kSpinRight:
+    case kTurnFwdLeft:
+    case kTurnFwdRight:
+    case kTurnBwdLeft:
+    case kTurnBwdRight: out.AddCodeLine(level, MotorStatement(b)); break;
+    case kWait: out.AddCodeLine(level, WaitStatement(b)); break;
+    case kTimer: out.AddCodeLine(level, QString::asprintf("clr_timer(%d);", b.val2 / 10000)); break;
+    case kVar: out.AddCodeLine(level, VarBlockText(b, true)); break;
+    case kCode: out.AddCodeLine(level, b.cmt); break;
+    case kLedGreenOff:
+    case kLedGreenOn:
+    case kLedRedOff:
+    case kLedRedOn:
+      out.AddCodeLine(level, QString::asprintf("set_Led(%d, ", b.val1) + CommonText::LedConst[OneBit(b.val2)] +
+                                 QStringLiteral(");"));
+      break;
+    case kPwm: EmitPwm(b, level, out); break;
+    case kServo:
+      out.AddCodeLine(level, QString::asprintf("cn%d_servo(%d);", b.val1 / 10000, (b.val1 % 1000) * 20 + 500));
+      break;
+    case kOut:
+      out.AddCodeLine(level, QString::asprintf("set_Lat(CN%d, ", b.val1 + 1) +
+                                 CommonText::LevelConst[OneBit(b.val2)] + QStringLiteral(");"));
+      break;
+    case kLcd: out.AddCodeLine(level, LcdStatement(b)); break;
+    case kUss: out.AddCodeLine(level, UssStatement(b)); break;
+    default: break;  // the set-up record, the receiver statement: no line
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+
+void EmitLoopCounters(const QWEAVE* const* blocks, int count, Listing& out) {
+  QStringList names;
+  for (int i = 0; i < count; ++i)
+    if (blocks[i] && blocks[i]->sno == kFor) names.append(QStringLiteral("n") + QString::number(names.size() + 1));
+  if (names.isEmpty()) return;
+  out.AddNumbered(Indent(1) + QStringLiteral("int ") + names.join(',') +
+                  QLatin1Char(';'));
+}
+
+void EmitProgram(const FunctionSource& f, Listing& out) {
+  out.AddCodeLine(0, QStringLiteral("// Program Name : ") + f.programName);
+  out.AddCodeLine(0, RuleLine());
+  out.AddCodeLine(0, (f.isTop && f.page == 0) ? QStringLiteral("void user_main(void)")
+                                               : QString::asprintf("void user_sub_%d(void)", f.page));
+  out.AddCodeLine(0, QStringLiteral("{"));
+  EmitLoopCounters(f.blocks, f.count, out);
+  if (SetupFlags.useVXK5830) out.AddCodeLine(0, QStringLiteral("stt_vxk5830();"));
+  int forNumber = 0;
+  for (int i = 0; i < f.count; ++i) {
+    const QWEAVE* b = f.blocks[i];
+    if (!b) continue;
+    if (b->sno == kFor) ++forNumber;
+    EmitStatement(*b, forNumber, f.page, out);
+  }
+  out.AddCodeLine(0, QStringLiteral("}"));
+  out.AddCodeLine(0, RuleLine());
+}
+
+QString ProgramNameFromPath(const QString& path) {
+  QString name = path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+  const int dot = name.lastIndexOf('.');
+  if (dot >= 0) name.truncate(dot);
+  return name + QStringLiteral(".C");
+}
+
+QString ProgramNameFromCaption(const QString& caption) {
+  const int open = caption.indexOf(QLatin1String("[ "));
+  const int close = caption.indexOf(QLatin1String(" ]"));
+  if (open < 0 || close < 0) return caption;
+  return caption.mid(open + 2, close - open - 2) + QStringLiteral(".C");
+}
+
+SubProgramList CollectSubPrograms(const QWEAVE* const* blocks, int count) {
+  SubProgramList subs;
+  for (int i = 0; i < count; ++i) {
+    const QWEAVE* b = blocks[i];
+    if (!b || b->cno != kSubCall) continue;
+    bool listed = false;
+    for (const auto& s : subs) listed = listed || s.first == b->val1;
+    if (!listed) subs.emplace_back(b->val1, b->cmt);
+  }
+  return subs;
+}
+
+bool CallsTimerInterrupt(const QWEAVE* const* blocks, int count) {
+  for (int i = 0; i < count; ++i)
+    if (blocks[i] && blocks[i]->cno == kSubCall && blocks[i]->val1 == kTimerPage) return true;
+  return false;
+}
+
+void EmitPrototypes(const SubProgramList& subs, Listing& out) {
+  if (subs.empty()) return;
+  out.AddCodeLine(0, QStringLiteral("// Functions"));
+  out.AddCodeLine(0, RuleLine());
+  for (const auto& s : subs) out.AddCodeLine(0, QString::asprintf("void user_sub_%d(void);", s.first));
+  out.AddCodeLine(0, QStringLiteral("void user_main(void);"));
+  out.AddCodeLine(0, RuleLine());
+}
+
+// ---------------------------------------------------------------------------
+// Headers
+
+QStringList DefineHeaderLines(bool powerOnRun) {
+  const TSetupFlags& f = SetupFlags;
+  QStringList lines;
+  auto add = [&lines](const char* text) { lines.append(QString::fromLatin1(text)); };
+
+  add(Mcu2620 != 0 ? "#define MCU_2620" : "#define MCU_2520");
+  switch (ProductNo) {
+    case 0: add("#define p_KNIT"); break;
+    case 1:
+    case 2: add("#define HX9P"); break;
+    case 3:
+    case 4: add("#define e_NIMBUS"); break;
+    default: break;
+  }
+  if (ProductNo >= 0 && ProductNo <= 4 && f.useLcd) add("#define USE_LCD");
+  if (ProductNo == 4) add("#define PRODUCT \"e-lumora\"");
+
+  if (subIoOn) {
+    if (subIoId == 0) {
+      add("#define USE_SUBIO");
+    } else if (subIoId >= 1 && subIoId <= 8) {
+      add("#define I2C_SLV");
+      lines.append(QString::asprintf("#define SUB_ADRS\t0x%02X", 0x2E + 2 * subIoId));
+    }
+  }
+
+  auto perConnector = [&](int mode, const char* format, int first, int last) {
+    for (int i = first; i <= last; ++i)
+      if (ConnMode[i] == mode) lines.append(QString::asprintf(format, i + 1));
+  };
+  perConnector(kModeOutL, "#define CN%d_OUT", 0, 9);
+  perConnector(kModeOutH, "#define CN%d_OUTH", 0, 9);
+  perConnector(kMode2Wire, "#define CN%d_IN2", 0, 9);
+  perConnector(kModeServo, "#define CN%d_SERVO", 6, 7);
+  perConnector(kModePing, "#define PING_CN%d", 6, 9);
+  perConnector(kModeThermistor, "#define CN%d_THM", 0, 9);
+
+  if (powerOnRun) add("#define PWRON_RUN");
+  const std::pair<bool, const char*> options[] = {
+      {f.useMcb, "#define USE_MCB"},         {f.useDir, "#define USE_DIR"},     {f.useHmc, "#define USE_HMC"},
+      {f.useBno, "#define USE_BNO"},         {f.useClf, "#define USE_CLF"},     {f.useCls, "#define USE_CLS"},
+      {f.useUss, "#define USE_USS"},         {f.usePixy, "#define USE_PIXY"},   {f.useQMRX, "#define USE_QMRX"},
+      {f.useNB120, "#define USE_NB120"},     {f.useNB130, "#define USE_NB130"}, {f.useNB190, "#define USE_NB190"},
+      {f.useVXK5830, "#define USE_VXK5830"}, {f.userIntr, "#define USER_INTR"},
+  };
+  for (const auto& [set, text] : options)
+    if (set) add(text);
+  return lines;
+}
+
+QString BuildFolderTail(const QString& buildDir) {
+  const int at = buildDir.indexOf(QLatin1String("Build_V"));
+  if (at >= 0) return buildDir.mid(at, std::max(0, static_cast<int>(buildDir.size()) - 1 - at));
+  if (buildDir.size() <= 20) return QStringLiteral(" ... ") + buildDir;
+  return QStringLiteral(" ... ") + buildDir.mid(buildDir.size() - 21, 20);
+}
+
+void WriteSourceHeader(const SourceHeaderText& h, Listing& out) {
+  out.Clear();
+  if (!h.viewOnly) {
+    out.AddCodeLine(0, RuleLine());
+    out.AddCodeLine(0, QStringLiteral("// Title: ") + h.title);
+    out.AddCodeLine(0, QStringLiteral("// Build:") + h.mainCaption + QStringLiteral(" - [ ") +
+                           BuildFolderTail(h.buildDir) + QStringLiteral(" ]"));
+    out.AddCodeLine(0, RuleLine());
+    out.AddCodeLine(0, QString::asprintf("// SetupVal:%06d-%06d-%06d,cmt:", SetupRec.val1, SetupRec.val2,
+                                         SetupRec.val3) +
+                           SetupRec.cmt);
+    for (int n = 1; n <= kConnCount; ++n)
+      out.AddCodeLine(0, QString::asprintf("// CN%02d:", n) + ConnName[n - 1]);
+  }
+  out.AddCodeLine(0, RuleLine());
+  out.AddCodeLine(0, QStringLiteral("#include \"V_Main.h\""));
+  out.AddCodeLine(0, QStringLiteral("#include \"V_I2C.h\""));
+  out.AddCodeLine(0, QStringLiteral("#include \"V_SIO.h\""));
+  out.AddCodeLine(0, QStringLiteral("#include \"V_EIO.h\""));
+  out.AddCodeLine(0, RuleLine());
+}
+
+QString StripLinePrefix(const QString& line) {
+  const int bar = line.indexOf(QLatin1Char('|'));
+  return (bar >= 0 && bar < 6) ? line.mid(bar + 1) : line;
+}
+
+bool SaveCodeLines(const QStringList& lines, const QString& path, QString* error) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += ToAnsi(StripLinePrefix(line));
+    bytes += "\r\n";
+  }
+  QSaveFile file(path);
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace CodeGen

@@ -1,0 +1,105 @@
+#pragma once
+// The code generator: turns pages of blocks into the C source of the board's
+// robot library (User.c) and the set-up into its define header (V_Type.h).
+// Plain code; the build dialog and the page windows put its lines into memos.
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+#include "shared/QWeave.h"
+
+namespace CodeGen {
+
+// "//" followed by 80 hyphen-minus characters.
+const QString& RuleLine();
+
+// Lines of a generated listing. Numbered listings (the build listing and a
+// page's C view) prefix every line with "%03d|" and its indentation; a raw
+// listing (a C-Code page) holds the texts as they are.
+class Listing {
+ public:
+  explicit Listing(bool numbered = true) : numbered_(numbered) {}
+
+  void Clear() { lines_.clear(); }
+  // One line at an indentation level (level x TAB_Spc_ spaces).
+  void AddCodeLine(int level, const QString& text);
+  // One numbered line whatever the listing's style, the text already indented.
+  void AddNumbered(const QString& text);
+
+  bool Numbered() const { return numbered_; }
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const QStringList& Lines() const { return lines_; }
+  QString Text() const { return lines_.join('\n'); }
+
+ private:
+  bool numbered_;
+  QStringList lines_;
+};
+
+// The character that names variable s (1 = 'A' .. 26 = 'Z').
+QChar Letter(int s);
+
+// The text as the inside of a C string literal: quotes and backslashes
+// escaped, also a 0x5C byte that ends a double-byte character on disk.
+QString CStringBody(const QString& text);
+
+// The condition of an IF, ELSE-IF or WHILE block of page `page`.
+QString BuildCondition(const QWEAVE& block, int page);
+// The camera condition (cno 45).
+QString CameraCondition(const QWEAVE& block);
+
+// The counter declaration of a page's FOR loops ("int n1,n2;"), if any.
+void EmitLoopCounters(const QWEAVE* const* blocks, int count, Listing& out);
+
+// The statement lines of one block; `forNumber` is its number among the FOR
+// blocks of the page (used by kind FOR only).
+void EmitStatement(const QWEAVE& block, int forNumber, int page, Listing& out);
+
+// One page as a C function: name comment, rule, head, body, closing rule.
+struct FunctionSource {
+  const QWEAVE* const* blocks = nullptr;
+  int count = 0;
+  int page = 0;
+  QString programName;  // shown in the "// Program Name : " line
+  bool isTop = true;    // false for a sub-program emitted for the Main page
+};
+void EmitProgram(const FunctionSource& function, Listing& out);
+
+// Program names: from a file path ("X.Qwf" -> "X.C") for the build listing,
+// from a page caption ("Main - [ X ]" -> "X.C") for the other targets.
+QString ProgramNameFromPath(const QString& path);
+QString ProgramNameFromCaption(const QString& caption);
+
+// Called sub-programs of a page in order of first call: number and the file
+// name of the first call block that names it.
+using SubProgramList = std::vector<std::pair<int, QString>>;
+SubProgramList CollectSubPrograms(const QWEAVE* const* blocks, int count);
+// True when the page calls sub-program 30 (the timer interrupt).
+bool CallsTimerInterrupt(const QWEAVE* const* blocks, int count);
+// The "// Functions" block with one prototype per sub-program.
+void EmitPrototypes(const SubProgramList& subs, Listing& out);
+
+// The lines of V_Type.h for the current set-up, edition and MCU.
+QStringList DefineHeaderLines(bool powerOnRun);
+
+// The build-folder text of the source header ("Build_V190617" for the default).
+QString BuildFolderTail(const QString& buildDir);
+
+// The comment block (unless `viewOnly`) and the four includes.
+struct SourceHeaderText {
+  bool viewOnly = false;  // a page's C view: rule, includes, rule only
+  QString title;          // the current page's caption
+  QString mainCaption;    // the main window's caption
+  QString buildDir;
+};
+void WriteSourceHeader(const SourceHeaderText& header, Listing& out);
+
+// A listing line without its "nnn|" prefix (a first '|' at positions 1..6).
+QString StripLinePrefix(const QString& line);
+// Writes the lines, prefixes stripped, as CP932 text with CR LF line ends.
+// On failure returns false with the reason in `error`.
+bool SaveCodeLines(const QStringList& lines, const QString& path, QString* error = nullptr);
+
+}  // namespace CodeGen

@@ -1,0 +1,714 @@
+// The code generator: statements, conditions, functions, V_Type.h, the source
+// header and whole builds, each program compiled by the stand-in toolchain.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "blocks/BuildSource.h"
+#include "blocks/CodeGen.h"
+#include "platform/Cp932.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+#include "tests/support/HostBuild.h"
+#include "tests/support/TestEnv.h"
+
+using namespace CodeGen;
+
+namespace {
+
+// Every test starts from the same edition and set-up: HX9P, PIC18F2620, all
+// connectors inputs, no options, indentation 2.
+class CodeGenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProductNo = 1;
+    Mcu2620 = 1;
+    TAB_Spc_ = 2;
+    SetupFlags = TSetupFlags{};
+    subIoOn = false;
+    subIoId = 0;
+    for (int i = 0; i < kConnCount; ++i) {
+      ConnMode[i] = kModeInput;
+      ConnName[i].clear();
+    }
+    SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 111100, .val3 = 0, .cmt = QString()};
+  }
+};
+
+QWEAVE Block(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = QString()) {
+  QWEAVE b;
+  b.sno = sno;
+  b.cno = cno;
+  b.val1 = val1;
+  b.val2 = val2;
+  b.val3 = val3;
+  b.cmt = cmt;
+  return b;
+}
+
+QStringList Statement(const QWEAVE& b, int forNumber = 1) {
+  Listing raw(false);
+  EmitStatement(b, forNumber, 0, raw);
+  return raw.Lines();
+}
+
+// A whole translation unit around some statement lines, as User.c bytes.
+QByteArray Program(const QStringList& body) {
+  QString text = QStringLiteral(
+      "#include \"V_Main.h\"\r\n#include \"V_I2C.h\"\r\n#include \"V_SIO.h\"\r\n#include \"V_EIO.h\"\r\n"
+      "void user_main(void)\r\n{\r\n");
+  for (const QString& line : body) text += QStringLiteral("  ") + line + QStringLiteral("\r\n");
+  text += QStringLiteral("}\r\n");
+  return ToAnsi(text);
+}
+
+#define EXPECT_COMPILES(bytes)                   \
+  do {                                           \
+    const HostBuildResult r_ = HostCompile(bytes); \
+    EXPECT_TRUE(r_.ok) << r_.output.toStdString(); \
+  } while (0)
+
+// ---------------------------------------------------------------------------
+// Statements
+
+struct StatementCase {
+  const char* name;
+  QWEAVE block;
+  QStringList lines;
+  bool standalone;  // compiles inside user_main on its own
+};
+
+std::vector<StatementCase> StatementCases() {
+  return {
+      {"end", Block(kEnd, kEndOfIf), {"}"}, false},
+      {"else", Block(kElse, 0), {"} else {"}, false},
+      {"continue", Block(kContinue, 0), {"continue;"}, false},
+      {"break", Block(kBreak, 0), {"break;"}, false},
+      {"for", Block(kFor, 5, 5), {"for (n2 = 0; n2 < 5; n2++) {"}, false},
+      {"call", Block(kSubCall, 9, 3, 0, 0, "Sub3"), {"user_sub_3();"}, false},
+      {"return", Block(kReturn, 10), {"return;"}, true},
+      {"motor fixed", Block(kMotorFwd, kMotorFwd, 50, -50), {"motor(50, -50);"}, true},
+      {"motor right variable", Block(kMotorVar, kMotorVar, 40, 0, 3), {"motor(40, gV[VAR_C]);"}, true},
+      {"motor left variable", Block(kMotorVar, kMotorVar, 0, 30, 2000), {"motor(gV[VAR_B], 30);"}, true},
+      {"motor both variable", Block(kMotorVar, kMotorVar, 0, 0, 26001), {"motor(gV[VAR_Z], gV[VAR_A]);"}, true},
+      {"stop", Block(kMotorStop, kMotorStop), {"motor(0, 0);"}, true},
+      {"wait fixed", Block(kWait, kWait, 1500), {"wait_ms(1500);"}, true},
+      {"wait variable A", Block(kWait, kWait, 1500, 100), {"wait_ms((UINT)gV[0]);"}, true},
+      {"wait variable Z", Block(kWait, kWait, 0, 2600), {"wait_ms((UINT)gV[25]);"}, true},
+      {"timer start T3", Block(kTimer, kTimer, 0, 20000), {"clr_timer(2);"}, true},
+      {"variable", Block(kVar, 31, 21, 5), {"gV[VAR_A] = gV[VAR_B] + 5;"}, true},
+      {"variable without operator", Block(kVar, 31, 20, 5), {"gV[VAR_A] = gV[VAR_B];"}, true},
+      {"c code", Block(kCode, 33, 0, 0, 0, "gV[VAR_A]++;"), {"gV[VAR_A]++;"}, true},
+      {"led on", Block(kLedGreenOn, kLedGreenOn, 1, 1), {"set_Led(1, LED_ON);"}, true},
+      {"led off", Block(kLedRedOff, kLedRedOff, 2, 0), {"set_Led(2, LED_OFF);"}, true},
+      {"pwm", Block(kPwm, kPwm, 50250, 999400, 525999),
+       {"gPwm[0] = 0x32;", "gPwm[1] = 0x32 | 0x80;", "gPwm[3] = gV[VAR_A] < 0 ? (gV[VAR_A] * -1) | 0x80 : gV[VAR_A];",
+        "gPwm[4] = gV[VAR_Z] < 0 ? gV[VAR_Z] * -1 : gV[VAR_Z] | 0x80;", "pwm_out();"},
+       true},
+      {"pwm all off", Block(kPwm, kPwm, 999999, 999999, 999999), {"pwm_out();"}, true},
+      {"servo CN8 at 50", Block(kServo, kServo, 80050), {"cn8_servo(1500);"}, true},
+      {"servo CN7 at 0", Block(kServo, kServo, 70000), {"cn7_servo(500);"}, true},
+      {"output high", Block(kOut, kOut, 2, 1), {"set_Lat(CN3, HIGH);"}, true},
+      {"output low CN10", Block(kOut, kOut, 9, 0), {"set_Lat(CN10, LOW);"}, true},
+      {"lcd text", Block(kLcd, kLcd, 100000, 0, 0, "Hello"), {"lcd_putX(2, (ROMC *)\"Hello\");"}, true},
+      {"lcd one variable", Block(kLcd, kLcd, 10300), {"lcd_puts_var1(1, VAR_C);"}, true},
+      {"lcd two variables", Block(kLcd, kLcd, 20102), {"lcd_puts_var2(1, VAR_A, VAR_B);"}, true},
+      {"lcd two variables, second missing", Block(kLcd, kLcd, 20100), {""}, true},
+      {"lcd three variables", Block(kLcd, kLcd, 30102, 30000), {"lcd_puts_var3(1, VAR_A, VAR_B, VAR_C);"}, true},
+      {"lcd four variables", Block(kLcd, kLcd, 140102, 30400), {"lcd_puts_var4(2, VAR_A, VAR_B, VAR_C, VAR_D);"}, true},
+      {"lcd sensors", Block(kLcd, kLcd, 52728, 293000), {"lcd_puts_sensor(1, CN1, CN2, CN3, CN4);"}, true},
+      {"lcd sensors with a variable", Block(kLcd, kLcd, 52728, 30000), {""}, true},
+      {"lcd unknown format", Block(kLcd, kLcd, 70000), {""}, true},
+      {"ultrasonic stop", Block(kUss, kUss, 0, 0), {"set_Uss(I2C_WCMD_STOP);"}, true},
+      {"ultrasonic start", Block(kUss, kUss, 0, 1), {"set_Uss(I2C_WCMD_START);"}, true},
+      {"ultrasonic read", Block(kUss, kUss, 0, 2), {"get_Uss(USS1);"}, true},
+      {"receiver statement", Block(kReceiver, kReceiver, 1), {}, true},
+      {"set-up record", Block(kSetup, 7, 111111, 110000), {}, true},
+  };
+}
+
+TEST_F(CodeGenTest, StatementOfEveryKind) {
+  for (const auto& c : StatementCases()) EXPECT_EQ(Statement(c.block, 2), c.lines) << c.name;
+}
+
+TEST_F(CodeGenTest, PwmCodeRanges) {
+  // Brake (200), full forward (127), 399 (reverse 199), zero.
+  const QStringList lines = Statement(Block(kPwm, kPwm, 200127, 399000, 999999));
+  EXPECT_EQ(lines, (QStringList{"gPwm[0] = 0x00 | 0x80;", "gPwm[1] = 0x7F;", "gPwm[2] = 0xC7 | 0x80;",
+                                "gPwm[3] = 0x00;", "pwm_out();"}));
+}
+
+TEST_F(CodeGenTest, StatementsCompile) {
+  QStringList body;
+  for (const auto& c : StatementCases())
+    if (c.standalone) body += Statement(c.block, 1);
+  body << "while (TRUE) {" << "continue;" << "break;" << "}";
+  EXPECT_COMPILES(Program(body));
+}
+
+TEST_F(CodeGenTest, LcdTextIsEscapedForTheBoardCompiler) {
+  // Quotes and backslashes, and double-byte characters whose second byte is
+  // 0x5C (ソ = 83 5C, 表 = 95 5C): the board's compiler reads bytes, so that
+  // byte needs a backslash of its own.
+  const QString text = QStringLiteral("ソ表\"\\xア");
+  const QStringList line = Statement(Block(kLcd, kLcd, 0, 0, 0, text));
+  ASSERT_EQ(line.size(), 1);
+  const QByteArray bytes = ToAnsi(line[0]);
+  EXPECT_TRUE(bytes.contains(QByteArray("(ROMC *)\"\x83\x5C\x5C\x95\x5C\x5C\\\"\\\\x\x83\x41\");")))
+      << bytes.toHex().toStdString();
+
+  // The compiled string holds exactly the text's CP932 bytes.
+  const HostBuildResult r = HostCompile(Program(line));
+  ASSERT_TRUE(r.ok) << r.output.toStdString();
+  std::map<unsigned, unsigned char> memory;
+  QString error;
+  ASSERT_TRUE(ParseIntelHex(r.hex, &memory, &error)) << error.toStdString();
+  EXPECT_TRUE(HexImage(memory).contains(ToAnsi(text) + QByteArray(1, '\0')));
+}
+
+TEST_F(CodeGenTest, CStringBodyLeavesOtherTextAlone) {
+  EXPECT_EQ(CStringBody(QStringLiteral("Line 1: ok?")), QStringLiteral("Line 1: ok?"));
+  EXPECT_EQ(CStringBody(QStringLiteral("a\"b\\c")), QStringLiteral("a\\\"b\\\\c"));
+  EXPECT_EQ(CStringBody(QStringLiteral("アイウ")), QStringLiteral("アイウ"));
+  EXPECT_EQ(CStringBody(QStringLiteral("ソ")), QStringLiteral("ソ\\"));
+}
+
+// ---------------------------------------------------------------------------
+// Conditions
+
+struct ConditionCase {
+  const char* name;
+  QWEAVE block;
+  QString text;
+  int page = 0;
+  int cn3Mode = kModeInput;
+  bool complete = true;  // a whole C expression
+};
+
+// Sensor condition values: connector index c, operator, operand choice s,
+// boards b1 (left) and b2 (right).
+QWEAVE Sensor(int threshold, int c, int op, int s = 0, int b1 = 0, int b2 = 0) {
+  return Block(kIf, 14, threshold, s * 10000 + c * 10 + op, b1 * 100000 + b2 * 10000);
+}
+
+std::vector<ConditionCase> ConditionCases() {
+  return {
+      {"always", Block(kWhile, 1), "TRUE"},
+      {"analog fixed", Sensor(50, 2, 1), "gAD[CN3] > 511"},
+      {"ping fixed", Sensor(50, 2, 1), "get_ping(CN3) > 500", 0, kModePing},
+      {"ping in the timer sub-program", Sensor(50, 2, 1), "gAD[CN3] > 511", 30, kModePing},
+      {"thermistor fixed", Sensor(50, 2, 1), "get_temp(gAD[CN3]) > 500", 0, kModeThermistor},
+      {"thermistor in the timer sub-program", Sensor(50, 2, 1), "get_temp(gAD[CN3]) > 500", 30, kModeThermistor},
+      {"analog against CN2", Sensor(0, 2, 1, 28), "gAD[CN3] > gAD[CN2]"},
+      {"analog against A", Sensor(0, 2, 0, 1), "gAD[CN3] < gV[0]"},
+      {"ping against A", Sensor(0, 2, 0, 1), "get_ping(CN3) < gV[VAR_A]", 0, kModePing},
+      {"ping against CN10", Sensor(0, 2, 2, 36), "get_ping(CN3) == gAD[CN10]", 0, kModePing},
+      {"thermistor against Z", Sensor(0, 2, 0, 26), "get_temp(gAD[CN3]) < gV[25]", 0, kModeThermistor},
+      {"thermistor against CN1", Sensor(0, 2, 0, 27), "get_temp(gAD[CN3]) < gAD[CN1]", 0, kModeThermistor},
+      {"analog against board 3's A", Sensor(0, 2, 1, 1, 0, 3), "gAD[CN3] > sub_io_get_gV(3, 0)"},
+      {"ping against board 3's A", Sensor(0, 2, 1, 1, 0, 3), "get_ping(CN3) > sub_io_get_gV(3, VAR_A)", 0, kModePing},
+      {"thermistor against board 3's B", Sensor(0, 2, 1, 2, 0, 3), "get_temp(gAD[CN3]) > sub_io_get_gV(3, 1)", 0,
+       kModeThermistor},
+      {"analog against board 3's CN2", Sensor(0, 2, 1, 28, 0, 3), "gAD[CN3] > sub_io_get_sensor(3, CN2)"},
+      {"ping against board 3's CN2", Sensor(0, 2, 1, 28, 0, 3), "get_ping(CN3) > sub_io_get_sensor(3, CN2)", 0,
+       kModePing},
+      {"thermistor against board 3's CN2", Sensor(0, 2, 1, 28, 0, 3),
+       "get_temp(gAD[CN3]) > sub_io_get_sensor(3, CN2)", 0, kModeThermistor},
+      {"board 2 sensor", Sensor(50, 2, 1, 0, 2), "sub_io_get_sensor(2, CN3) > 511", 5},
+      {"board 2 sensor against C", Sensor(0, 2, 1, 3, 2), "sub_io_get_sensor(2, CN3) > gV[VAR_C]", 5},
+      {"board 2 sensor against board 4's C", Sensor(0, 2, 1, 3, 2, 4),
+       "sub_io_get_sensor(2, CN3) > sub_io_get_gV(4, VAR_C)", 5},
+      {"board 2 sensor against CN4", Sensor(0, 2, 1, 30, 2), "sub_io_get_sensor(2, CN3) > gAD[CN4]", 5},
+      {"board 2 sensor against board 4's CN4", Sensor(0, 2, 1, 30, 2, 4),
+       "sub_io_get_sensor(2, CN3) > sub_io_get_sensor(4, CN4)", 5},
+      {"board 2 sensor in the timer sub-program", Sensor(50, 2, 1, 0, 2), "gAD[CN3] > 511", 30},
+      {"board 2 sensor, operand out of range", Sensor(50, 2, 1, 37, 2), "sub_io_get_sensor(2, CN3) > ", 5,
+       kModeInput, false},
+      {"operand out of range", Sensor(50, 2, 1, 37), "", 0, kModeInput, false},
+      {"direction 6D", Block(kIf, 15, 90010, 100000), "judge_dir(1, 90, 10)"},
+      {"direction 9D", Block(kIf, 15, 90010, 200000), "judge_bno(2, 90, 10)"},
+      {"direction HMC", Block(kIf, 15, 90010, 0), "judge_hmc(90, 10)"},
+      {"direction variables", Block(kIf, 15, 0, 103004), "judge_dir(1, gV[VAR_C], gV[VAR_D])"},
+      {"direction without sensor", Block(kIf, 15, 90010, 100000), "90, 10)", 0, kModeInput, false},
+      {"timer fixed", Block(kIf, 30, 1500, 0), "get_timer(T1) < 1500L"},
+      {"timer variable", Block(kIf, 30, 0, 10201), "get_timer(T2) > gV[VAR_B]"},
+      {"variable", Block(kIf, 31, 3000, 10), "gV[VAR_A] < 10"},
+      {"c code", Block(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1"), "gV[VAR_A] > 1"},
+      {"c code with comment", Block(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1  \t// check"), "gV[VAR_A] > 1"},
+      {"led", Block(kIf, 35, 2, 1), "get_Led(2) == LED_ON"},
+      {"output", Block(kWhile, 40, 0, 0), "get_Lat(CN1) == LOW"},
+      {"receiver R1", Block(kIf, 43, 1), "chk_vxk5830(PSx_R1)"},
+      {"receiver right stick pressed", Block(kIf, 43, 4096 + 8192), "chk_vxk5830(PSx_R3)"},
+      {"receiver right stick", Block(kIf, 43, 4096, 3), "chk_vxk5830(PSx_RJ3)"},
+      {"receiver left stick", Block(kIf, 43, 16384, 5), "chk_vxk5830(PSx_LJ5)"},
+      {"receiver left stick pressed", Block(kIf, 43, 16384 + 32768), "chk_vxk5830(PSx_L3)"},
+      {"receiver no key", Block(kIf, 43, 0), "chk_vxk5830()", 0, kModeInput, false},
+      {"ultrasonic fixed", Block(kIf, 44, 30, 10000), "get_Uss(USS2) < 30"},
+      {"ultrasonic variable", Block(kIf, 44, 0, 501), "get_Uss(USS1) > gV[VAR_E]"},
+      {"camera any", Block(kIf, 45, 0), "i2c_get_pixy()"},
+      {"camera position and size", Block(kIf, 45, 112202, 50050),
+       "chk_pixydat_p(1, 0x0122) && get_pixydat_s(1) > ((UINT)50 * (UINT)50)"},
+      {"camera position", Block(kIf, 45, 200702), "chk_pixydat_p(2, 0x0007) && get_pixydat_s(2) > ((UINT)0 * (UINT)0)"},
+      {"camera cells", Block(kIf, 45, 274700), "chk_pixydat_p(2, 0x0747)"},
+      {"camera size", Block(kIf, 45, 100001, 10020), "get_pixydat_s(1) < ((UINT)10 * (UINT)20)"},
+      {"camera signature only", Block(kIf, 45, 300000), "", 0, kModeInput, false},
+      {"older sensor number", Block(kIf, 13, 50, 21), "", 0, kModeInput, false},
+  };
+}
+
+void ApplyCase(const ConditionCase& c) {
+  ConnMode[2] = c.cn3Mode;
+  const QString name = c.name;
+  SetupFlags.useHmc = name == "direction HMC";
+  SetupFlags.useDir = name.startsWith("direction") && !name.contains("9D") && name != "direction without sensor";
+  SetupFlags.useBno = name == "direction 9D";
+}
+
+TEST_F(CodeGenTest, ConditionOfEveryKind) {
+  for (const auto& c : ConditionCases()) {
+    ApplyCase(c);
+    EXPECT_EQ(BuildCondition(c.block, c.page), c.text) << c.name;
+  }
+}
+
+TEST_F(CodeGenTest, SensorOnEveryConnectorMode) {
+  const std::pair<int, const char*> modes[] = {
+      {kModeOutL, "gAD[CN7] > 511"},  {kModeInput, "gAD[CN7] > 511"},     {kModeOutH, "gAD[CN7] > 511"},
+      {kModePing, "get_ping(CN7) > 500"}, {kModeServo, "gAD[CN7] > 511"}, {kMode2Wire, "gAD[CN7] > 511"},
+      {kModeThermistor, "get_temp(gAD[CN7]) > 500"},
+  };
+  for (const auto& [mode, text] : modes) {
+    ConnMode[6] = mode;
+    EXPECT_EQ(BuildCondition(Sensor(50, 6, 1), 1), QString(text)) << mode;
+  }
+}
+
+TEST_F(CodeGenTest, ConditionsCompile) {
+  QStringList body;
+  for (const auto& c : ConditionCases()) {
+    if (!c.complete) continue;
+    ApplyCase(c);
+    body << QStringLiteral("if (") + BuildCondition(c.block, c.page) + QStringLiteral(") {") << "}";
+  }
+  EXPECT_COMPILES(Program(body));
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+
+struct TestPage {
+  std::vector<QWEAVE> records;
+  std::vector<QWEAVE*> ptrs;
+  explicit TestPage(std::vector<QWEAVE> blocks = {}) : records(std::move(blocks)) { Relink(); }
+  TestPage(const TestPage& other) : records(other.records) { Relink(); }
+  TestPage& operator=(const TestPage& other) {
+    records = other.records;
+    Relink();
+    return *this;
+  }
+  void Relink() {
+    ptrs.clear();
+    for (auto& r : records) ptrs.push_back(&r);
+    RecomputeLevels(ptrs.data(), static_cast<int>(ptrs.size()));
+  }
+  const QWEAVE* const* data() const { return ptrs.data(); }
+  int count() const { return static_cast<int>(ptrs.size()); }
+};
+
+QStringList Numbered(const QStringList& texts) {
+  QStringList out;
+  for (int i = 0; i < texts.size(); ++i) out << QString::asprintf("%03d|", i + 1) + texts[i];
+  return out;
+}
+
+const QString kRule = QStringLiteral("//") + QString(80, '-');
+
+TEST_F(CodeGenTest, ViewOfASubProgramPage) {
+  TestPage page({Block(kFor, 5, 3), Block(kWait, kWait, 1000), Block(kEnd, kEndOfFor)});
+  Listing view;
+  GenerateViewSource({page.data(), page.count(), QStringLiteral("Sub-2 [ Line ]"), QString()}, 2, view);
+  EXPECT_EQ(view.Lines(), Numbered({kRule, "#include \"V_Main.h\"", "#include \"V_I2C.h\"", "#include \"V_SIO.h\"",
+                                    "#include \"V_EIO.h\"", kRule, "// Program Name : Line.C", kRule,
+                                    "void user_sub_2(void)", "{", "  int n1;", "  for (n1 = 0; n1 < 3; n1++) {",
+                                    "    wait_ms(1000);", "  }", "}", kRule}));
+}
+
+TEST_F(CodeGenTest, LoopCountersAndReceiverStartInEveryFunction) {
+  // Two loops, nested: one declaration, counters in block order; the
+  // receiver start unindented right after it; four-space levels.
+  TAB_Spc_ = 4;
+  SetupFlags.useVXK5830 = true;
+  TestPage page({Block(kFor, 5, 2), Block(kFor, 5, 3), Block(kEnd, kEndOfFor), Block(kEnd, kEndOfFor)});
+  Listing out;
+  EmitProgram({page.data(), page.count(), 0, "Robot.C", true}, out);
+  EXPECT_EQ(out.Lines(), Numbered({"// Program Name : Robot.C", kRule, "void user_main(void)", "{", "    int n1,n2;",
+                                   "stt_vxk5830();", "    for (n1 = 0; n1 < 2; n1++) {",
+                                   "        for (n2 = 0; n2 < 3; n2++) {", "        }", "    }", "}", kRule}));
+
+  Listing none;
+  TestPage plain({Block(kWait, kWait, 5)});
+  SetupFlags.useVXK5830 = false;
+  EmitLoopCounters(plain.data(), plain.count(), none);
+  EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(CodeGenTest, LineNumbersTakeFourDigitsFromLineOneThousand) {
+  Listing out;
+  for (int i = 0; i < 1000; ++i) out.AddCodeLine(1, "x;");
+  EXPECT_EQ(out.Lines()[998], QStringLiteral("999|  x;"));
+  EXPECT_EQ(out.Lines()[999], QStringLiteral("1000|  x;"));
+  EXPECT_EQ(StripLinePrefix(out.Lines()[999]), QStringLiteral("  x;"));
+}
+
+TEST_F(CodeGenTest, ProgramNames) {
+  EXPECT_EQ(ProgramNameFromPath("/home/u/User_HX9P/Robot1.Qwf"), QStringLiteral("Robot1.C"));
+  EXPECT_EQ(ProgramNameFromPath("Sub1"), QStringLiteral("Sub1.C"));
+  EXPECT_EQ(ProgramNameFromPath("C:\\Data\\my.prog.Qwf"), QStringLiteral("my.prog.C"));
+  EXPECT_EQ(ProgramNameFromCaption("Main - [ Robot1 ]"), QStringLiteral("Robot1.C"));
+  EXPECT_EQ(ProgramNameFromCaption("Sub-3"), QStringLiteral("Sub-3"));
+}
+
+TEST_F(CodeGenTest, SubProgramsInOrderOfFirstCall) {
+  TestPage main({Block(kSubCall, 9, 3, 0, 0, "Three"), Block(kSubCall, 9, 1, 0, 0, "One"),
+             Block(kSubCall, 9, 3, 0, 0, "Other"), Block(kWait, kWait, 1)});
+  const SubProgramList subs = CollectSubPrograms(main.data(), main.count());
+  ASSERT_EQ(subs.size(), 2u);
+  EXPECT_EQ(subs[0], std::make_pair(3, QStringLiteral("Three")));
+  EXPECT_EQ(subs[1], std::make_pair(1, QStringLiteral("One")));
+  Listing raw(false);
+  EmitPrototypes(subs, raw);
+  EXPECT_EQ(raw.Lines(), (QStringList{"// Functions", kRule, "void user_sub_3(void);", "void user_sub_1(void);",
+                                      "void user_main(void);", kRule}));
+  EXPECT_FALSE(CallsTimerInterrupt(main.data(), main.count()));
+  TestPage withTimer({Block(kSubCall, 9, 30, 0, 0, "Tick")});
+  EXPECT_TRUE(CallsTimerInterrupt(withTimer.data(), withTimer.count()));
+}
+
+// ---------------------------------------------------------------------------
+// V_Type.h and the source header
+
+TEST_F(CodeGenTest, DefineHeaderForEachSetUp) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    bool powerOnRun;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"standard HX9P", [] {}, false, {"#define MCU_2620", "#define HX9P"}},
+      {"edition 4 with LCD", [] { ProductNo = 4; Mcu2620 = 0; SetupFlags.useLcd = true; }, false,
+       {"#define MCU_2520", "#define e_NIMBUS", "#define USE_LCD", "#define PRODUCT \"e-lumora\""}},
+      {"edition 4 without LCD", [] { ProductNo = 4; }, false,
+       {"#define MCU_2620", "#define e_NIMBUS", "#define PRODUCT \"e-lumora\""}},
+      {"edition 0", [] { ProductNo = 0; }, false, {"#define MCU_2620", "#define p_KNIT"}},
+      {"edition 3 with LCD", [] { ProductNo = 3; SetupFlags.useLcd = true; }, false,
+       {"#define MCU_2620", "#define e_NIMBUS", "#define USE_LCD"}},
+      {"unknown edition", [] { ProductNo = 7; SetupFlags.useLcd = true; }, false, {"#define MCU_2620"}},
+      {"sub-I/O master", [] { subIoOn = true; }, false, {"#define MCU_2620", "#define HX9P", "#define USE_SUBIO"}},
+      {"sub-I/O slave 3", [] { subIoOn = true; subIoId = 3; }, false,
+       {"#define MCU_2620", "#define HX9P", "#define I2C_SLV", "#define SUB_ADRS\t0x34"}},
+      {"sub-I/O slave 8", [] { subIoOn = true; subIoId = 8; }, false,
+       {"#define MCU_2620", "#define HX9P", "#define I2C_SLV", "#define SUB_ADRS\t0x3E"}},
+      {"slave id without sub-I/O", [] { subIoId = 3; }, false, {"#define MCU_2620", "#define HX9P"}},
+      {"connector modes",
+       [] {
+         ConnMode[0] = kModeOutL;
+         ConnMode[1] = kModeOutH;
+         ConnMode[2] = kModeThermistor;
+         ConnMode[6] = kModeServo;
+         ConnMode[8] = kModePing;
+       },
+       false,
+       {"#define MCU_2620", "#define HX9P", "#define CN1_OUT", "#define CN2_OUTH", "#define CN7_SERVO",
+        "#define PING_CN9", "#define CN3_THM"}},
+      {"modes where the board has none",
+       [] {
+         ConnMode[2] = kModeServo;
+         ConnMode[1] = kModePing;
+         ConnMode[9] = kMode2Wire;
+         ConnMode[8] = kModeOutL;
+       },
+       false, {"#define MCU_2620", "#define HX9P", "#define CN9_OUT", "#define CN10_IN2"}},
+      {"every option",
+       [] {
+         TSetupFlags& f = SetupFlags;
+         f.adv = f.anyOut = f.anyServo = true;
+         f.useMcb = f.useDir = f.useHmc = f.useBno = f.useClf = f.useCls = f.useUss = f.usePixy = f.useQMRX = true;
+         f.useNB120 = f.useNB130 = f.useNB190 = f.useVXK5830 = f.userIntr = true;
+       },
+       true,
+       {"#define MCU_2620", "#define HX9P", "#define PWRON_RUN", "#define USE_MCB", "#define USE_DIR",
+        "#define USE_HMC", "#define USE_BNO", "#define USE_CLF", "#define USE_CLS", "#define USE_USS",
+        "#define USE_PIXY", "#define USE_QMRX", "#define USE_NB120", "#define USE_NB130", "#define USE_NB190",
+        "#define USE_VXK5830", "#define USER_INTR"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.setUp();
+    const QStringList lines = DefineHeaderLines(c.powerOnRun);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    // The library headers accept every header we write.
+    const HostBuildResult r = HostCompile(Program({"motor(0, 0);"}), lines);
+    EXPECT_TRUE(r.ok) << c.name << "\n" << r.output.toStdString();
+  }
+}
+
+TEST_F(CodeGenTest, BuildFolderTail) {
+  EXPECT_EQ(BuildFolderTail("/opt/qweave/Build/Build_V190617/"), QStringLiteral("Build_V190617"));
+  EXPECT_EQ(BuildFolderTail("C:\\Q\\Build\\Build_V2\\"), QStringLiteral("Build_V2"));
+  EXPECT_EQ(BuildFolderTail("/build/"), QStringLiteral(" ... /build/"));
+  EXPECT_EQ(BuildFolderTail("/home/user/some/long/folder/"), QStringLiteral(" ... ser/some/long/folder"));
+}
+
+TEST_F(CodeGenTest, SourceHeaderWithSetUp) {
+  SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 110000, .val3 = 5, .cmt = QStringLiteral("標準")};
+  ConnName[0] = QStringLiteral("Ball");
+  ConnName[9] = QStringLiteral("RED2");
+  Listing out;
+  out.AddCodeLine(0, "left over");
+  WriteSourceHeader({.viewOnly = false,
+                     .title = "Main - [ Robot ]",
+                     .mainCaption = "VELMOR Q-Weave for HX9P Ver.20190706",
+                     .buildDir = "/opt/qweave/Build/Build_V190617/"},
+                    out);
+  QStringList expected = {kRule, "// Title: Main - [ Robot ]",
+                          "// Build:VELMOR Q-Weave for HX9P Ver.20190706 - [ Build_V190617 ]", kRule,
+                          "// SetupVal:111111-110000-000005,cmt:標準"};
+  for (int n = 1; n <= 10; ++n) expected << QString::asprintf("// CN%02d:", n) + ConnName[n - 1];
+  expected << kRule << "#include \"V_Main.h\"" << "#include \"V_I2C.h\"" << "#include \"V_SIO.h\""
+           << "#include \"V_EIO.h\"" << kRule;
+  EXPECT_EQ(out.Lines(), Numbered(expected));
+
+  // A C-Code page gets the same lines without numbers.
+  Listing raw(false);
+  WriteSourceHeader({.viewOnly = false, .title = "Main - [ Robot ]", .mainCaption = "VELMOR Q-Weave for HX9P Ver.20190706",
+                     .buildDir = "/opt/qweave/Build/Build_V190617/"},
+                    raw);
+  EXPECT_EQ(raw.Lines(), expected);
+}
+
+TEST_F(CodeGenTest, SavedLinesLoseOnlyTheirPrefix) {
+  struct Case {
+    const char* line;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"001|abc", "abc"},           {"001|  a || b", "  a || b"}, {"12345|x", "x"},
+      {"123456|x", "123456|x"},     {"no bar", "no bar"},         {"|x", "x"},
+      {"1000|    }", "    }"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripLinePrefix(c.line), QString(c.saved)) << c.line;
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.c");
+  ASSERT_TRUE(SaveCodeLines({"001|// 表示", "002|x;"}, path));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("// \x95\x5C\x8E\xA6\r\nx;\r\n"));
+  QString error;
+  EXPECT_FALSE(SaveCodeLines({"x"}, dir.filePath("missing/out.c"), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Whole builds
+
+// Pages and flow files in memory, as the build dialog reaches them through the
+// page windows: loading a sub-program opens its page, the Main page reloads
+// from its file.
+class MemoryPages : public PageAccess {
+ public:
+  std::map<QString, TestPage> files;  // by file name
+  TestPage pages[kMaxPages];
+  bool open[kMaxPages] = {};
+  QString paths[kMaxPages];
+  QStringList log;
+
+  PageRef Page(int page) override {
+    return {pages[page].data(), pages[page].count(), Caption(page), paths[page]};
+  }
+  bool LoadSubProgram(int page, const QString& fileName) override {
+    log << QStringLiteral("load %1 %2").arg(page).arg(fileName);
+    open[page] = true;
+    paths[page] = fileName;
+    pages[page] = TestPage();
+    auto it = files.find(fileName);
+    if (it == files.end()) return false;
+    pages[page] = it->second;
+    return true;
+  }
+  void CloseSubProgram(int page) override {
+    log << QStringLiteral("close %1").arg(page);
+    open[page] = false;
+    pages[page] = TestPage();
+  }
+  bool ReloadMain() override {
+    log << QStringLiteral("reload");
+    auto it = files.find(paths[0]);
+    if (it == files.end()) return false;
+    pages[0] = it->second;
+    return true;
+  }
+  QString Caption(int page) const {
+    const QString name = QFileInfo(paths[page]).completeBaseName();
+    return page == 0 ? QStringLiteral("Main - [ %1 ]").arg(name) : QStringLiteral("Sub-%1 [ %2 ]").arg(page).arg(name);
+  }
+  void SetMain(const QString& path, const ::TestPage& page) {
+    files[path] = page;
+    paths[0] = path;
+    pages[0] = page;
+    open[0] = true;
+  }
+};
+
+class WholeBuildTest : public CodeGenTest {
+ protected:
+  void SetUp() override {
+    CodeGenTest::SetUp();
+    settings_.mainCaption = QStringLiteral("VELMOR Q-Weave for HX9P Ver.20190706");
+    // The golden files name the default build folder.
+    settings_.buildDir = dir_.path() + "/Build/Build_V190617/";
+    ASSERT_TRUE(CopyBuildFolder(settings_.buildDir));
+  }
+
+  // Generates, checks against the golden file and compiles.
+  void Check(const QString& golden, Listing& listing) {
+    BuildFailure failure;
+    ASSERT_TRUE(GenerateBuildSource(pages_, settings_, listing, failure)) << failure.text.toStdString();
+    const QByteArray userC = ReadFileBytes(settings_.buildDir + "User.c");
+    const QString goldenPath = QStringLiteral(QWEAVE_SOURCE_DIR "/tests/data/codegen/") + golden;
+    if (qEnvironmentVariableIsSet("QWEAVE_UPDATE_GOLDEN")) WriteFileBytes(goldenPath, userC);
+    EXPECT_EQ(userC, ReadFileBytes(goldenPath)) << "golden file " << golden.toStdString() << ", generated:\n"
+                                                << userC.toStdString();
+    const HostBuildResult r = RunBuildScript(settings_.buildDir);
+    EXPECT_TRUE(r.ok) << r.output.toStdString() << userC.toStdString();
+    QString error;
+    EXPECT_TRUE(ParseIntelHex(r.hex, nullptr, &error)) << error.toStdString();
+  }
+
+  QTemporaryDir dir_;
+  BuildSettings settings_;
+  MemoryPages pages_;
+};
+
+TestPage RobotMain() {
+  return TestPage({
+      Block(kLcd, kLcd, 0, 0, 0, "Ready"),
+      Block(kTimer, kTimer, 0, 0),
+      Block(kWhile, 1),
+      Block(kIf, 14, 50, 21),
+      Block(kMotorFwd, kMotorFwd, 60, 60),
+      Block(kElseIf, 30, 3000, 1),
+      Block(kSpinLeft, kSpinLeft, -40, 40),
+      Block(kFor, 5, 3),
+      Block(kLedRedOn, kLedRedOn, 1, 1),
+      Block(kWait, kWait, 200),
+      Block(kLedRedOff, kLedRedOff, 1, 0),
+      Block(kWait, kWait, 200),
+      Block(kEnd, kEndOfFor),
+      Block(kElse, 0),
+      Block(kMotorStop, kMotorStop),
+      Block(kIf, 31, 3000, 10),
+      Block(kBreak, 0),
+      Block(kEnd, kEndOfIf),
+      Block(kVar, 31, 11, 1),
+      Block(kEnd, kEndOfIf),
+      Block(kEnd, kEndOfWhile),
+      Block(kOut, kOut, 8, 1),
+      Block(kCode, 33, 0, 0, 0, "gV[VAR_B] = gAD[CN1] / 4;"),
+  });
+}
+
+TEST_F(WholeBuildTest, MainPageWithoutSubPrograms) {
+  ConnName[0] = "Ball";
+  SetupRec.cmt = "robot";
+  pages_.SetMain(dir_.path() + "/User_HX9P/Robot.Qwf", RobotMain());
+  Listing listing;
+  Check("robot.c", listing);
+  EXPECT_EQ(pages_.log, QStringList{"reload"});  // reloaded even without calls
+  EXPECT_FALSE(SetupFlags.userIntr);
+  EXPECT_EQ(ReadFileBytes(settings_.buildDir + "V_Type.h"), QByteArray("#define MCU_2620\r\n#define HX9P\r\n"));
+  EXPECT_EQ(listing.Lines()[0], "001|" + kRule);  // numbered listing, saved without numbers
+}
+
+TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
+  SetupFlags.useVXK5830 = true;
+  SetupFlags.useUss = true;
+  pages_.files["Turn"] = TestPage({Block(kSpinRight, kSpinRight, 50, -50), Block(kWait, kWait, 0, 300), Block(kReturn, 10)});
+  pages_.files["Blink"] = TestPage({Block(kFor, 5, 2), Block(kLedGreenOn, kLedGreenOn, 0, 1),
+                                Block(kFor, 5, 2), Block(kWait, kWait, 100), Block(kEnd, kEndOfFor),
+                                Block(kEnd, kEndOfFor)});
+  pages_.files["Tick"] = TestPage({Block(kIf, 14, 50, 61), Block(kVar, 31, 11, 1), Block(kEnd, kEndOfIf)});
+  pages_.SetMain(dir_.path() + "/User_HX9P/Calls.Qwf",
+                 TestPage({Block(kSubCall, 9, 3, 0, 0, "Turn"), Block(kSubCall, 9, 30, 0, 0, "Tick"),
+                       Block(kWhile, 44, 20, 0), Block(kSubCall, 9, 1, 0, 0, "Blink"),
+                       Block(kSubCall, 9, 3, 0, 0, "Other"), Block(kEnd, kEndOfWhile)}));
+  pages_.open[3] = true;  // open before the build: closed after it too
+  ConnMode[6] = kModePing;
+  Listing listing;
+  Check("calls.c", listing);
+  EXPECT_EQ(pages_.log, (QStringList{"load 3 Turn", "close 3", "load 30 Tick", "close 30", "load 1 Blink", "close 1",
+                                     "reload"}));
+  for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(pages_.open[p]) << p;
+  EXPECT_TRUE(SetupFlags.userIntr);
+  EXPECT_TRUE(ReadFileBytes(settings_.buildDir + "V_Type.h").contains("#define USER_INTR\r\n"));
+}
+
+TEST_F(WholeBuildTest, SubProgramPageAlone) {
+  // Built while Sub-2 is current: its function alone, no prototypes, and the
+  // timer interrupt still judged from the Main page.
+  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({Block(kSubCall, 9, 30, 0, 0, "Tick")}));
+  pages_.pages[2] = TestPage({Block(kWait, kWait, 10), Block(kMotorBwd, kMotorBwd, -30, -30)});
+  pages_.paths[2] = dir_.path() + "/Back.Qwf";
+  pages_.open[2] = true;
+  settings_.curPage = 2;
+  Listing listing;
+  BuildFailure failure;
+  ASSERT_TRUE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_TRUE(pages_.log.isEmpty());
+  EXPECT_TRUE(SetupFlags.userIntr);
+  const QString text = FromAnsi(ReadFileBytes(settings_.buildDir + "User.c"));
+  EXPECT_TRUE(text.contains("// Title: Sub-2 [ Back ]\r\n"));
+  EXPECT_TRUE(text.contains("// Program Name : Back.C\r\n" + kRule + "\r\nvoid user_sub_2(void)\r\n{\r\n"));
+  EXPECT_FALSE(text.contains("// Functions"));
+  EXPECT_FALSE(text.contains("user_main"));
+}
+
+TEST_F(WholeBuildTest, MissingSubProgramFileFailsTheBuild) {
+  pages_.files["Turn"] = TestPage({Block(kWait, kWait, 10)});
+  pages_.SetMain(dir_.path() + "/Main.Qwf",
+                 TestPage({Block(kSubCall, 9, 1, 0, 0, "Turn"), Block(kSubCall, 9, 2, 0, 0, "Gone")}));
+  Listing listing;
+  BuildFailure failure;
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_TRUE(failure.text.contains("Gone")) << failure.text.toStdString();
+  EXPECT_FALSE(pages_.open[2]);                     // the page opened for it is closed again
+  EXPECT_EQ(pages_.log.last(), QString("reload"));  // and the Main page is as its file says
+}
+
+TEST_F(WholeBuildTest, UnwritableFilesFailTheBuild) {
+  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({Block(kWait, kWait, 10)}));
+  Listing listing;
+  BuildFailure failure;
+
+  // User.c cannot be written: a folder stands in its place.
+  ASSERT_TRUE(QDir().mkpath(settings_.buildDir + "User.c"));
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_TRUE(failure.text.contains(settings_.buildDir + "User.c")) << failure.text.toStdString();
+  ASSERT_TRUE(QDir().rmdir(settings_.buildDir + "User.c"));
+
+  // V_Type.h cannot be written: nothing else is written either.
+  QFile::remove(settings_.buildDir + "V_Type.h");
+  ASSERT_TRUE(QDir().mkpath(settings_.buildDir + "V_Type.h"));
+  failure = {};
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_TRUE(failure.text.contains(settings_.buildDir + "V_Type.h")) << failure.text.toStdString();
+  EXPECT_FALSE(QFile::exists(settings_.buildDir + "User.c"));
+}
+
+}  // namespace
