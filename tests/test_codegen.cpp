@@ -712,3 +712,61 @@ TEST_F(WholeBuildTest, UnwritableFilesFailTheBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The stand-in toolchain of the installation
+
+TEST(StandInToolchain, ReportsErrorsInTheBoardCompilersFormAndLeavesNoHex) {
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+  ASSERT_TRUE(CopyBuildFolder(folder));
+  WriteFileBytes(folder + "/V_Type.h", "#define MCU_2520\r\n");
+  WriteFileBytes(folder + "/User.Hex", ":00000001FF\r\n");  // from an earlier build
+  // Declarations after statements are refused as by the board's compiler;
+  // // comments are fine.
+  WriteFileBytes(folder + "/User.c",
+                 "#include \"V_Main.h\"\r\n"
+                 "void user_main(void)\r\n"
+                 "{\r\n"
+                 "  motor(0, 0); // stop\r\n"
+                 "  int late = 1;\r\n"
+                 "  undeclared(late);\r\n"
+                 "}\r\n");
+  const HostBuildResult r = RunBuildScript(folder, "cl2520.Bat");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(QFile::exists(folder + "/User.Hex"));
+  const QStringList lines = r.output.split('\n');
+  const QString prefix = QDir(folder).absolutePath() + "/User.c:";
+  EXPECT_TRUE(lines.contains(prefix + "5:Error: [1050] ISO C90 forbids mixed declarations and code"))
+      << r.output.toStdString();
+  EXPECT_TRUE(lines.contains(prefix + "6:Error: [1050] implicit declaration of function 'undeclared'"))
+      << r.output.toStdString();
+  EXPECT_FALSE(r.output.contains(":4:")) << r.output.toStdString();
+}
+
+TEST(StandInToolchain, HexFollowsTheProgram) {
+  const HostBuildResult small = HostCompile(Program({"motor(0, 0);"}));
+  QStringList body;
+  for (int i = 0; i < 50; ++i) body << QString::asprintf("motor(%d, %d);", i, -i);
+  const HostBuildResult large = HostCompile(Program(body));
+  ASSERT_TRUE(small.ok) << small.output.toStdString();
+  ASSERT_TRUE(large.ok) << large.output.toStdString();
+  std::map<unsigned, unsigned char> a, b;
+  QString error;
+  ASSERT_TRUE(ParseIntelHex(small.hex, &a, &error)) << error.toStdString();
+  ASSERT_TRUE(ParseIntelHex(large.hex, &b, &error)) << error.toStdString();
+  EXPECT_GT(b.size(), a.size() + 200);
+  // INHX32: starts with an extended linear address record, ends with EOF.
+  EXPECT_TRUE(small.hex.startsWith(":020000040000FA\r\n"));
+  EXPECT_TRUE(small.hex.endsWith(":00000001FF\r\n"));
+}
+
+TEST(StandInToolchain, HexParserRefusesBrokenFiles) {
+  EXPECT_TRUE(ParseIntelHex(":020000040000FA\r\n:0100000055AA\r\n:00000001FF\r\n"));
+  EXPECT_FALSE(ParseIntelHex(":0100000055AB\r\n:00000001FF\r\n"));  // checksum
+  EXPECT_FALSE(ParseIntelHex(":0100000055AA\r\n"));                  // no end record
+}
+
+}  // namespace
