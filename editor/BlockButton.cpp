@@ -36,3 +36,33 @@ void TBlockButton::paintEvent(QPaintEvent*) {
     painter.drawText(r, Qt::AlignVCenter | (Margin >= 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::TextSingleLine, text());
   }
 }
+
+namespace {
+const QFont& LineNumberFont() {
+  static const QFont font = [] {
+    QFont f;
+    f.setBold(false);
+    return f;
+  }();
+  return font;
+}
+}  // namespace
+
+TLineLabel::TLineLabel(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  const QFontMetrics metrics(LineNumberFont());
+  resize(metrics.horizontalAdvance(QStringLiteral("0000")), metrics.height());
+}
+
+void TLineLabel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  update();
+}
+
+void TLineLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(LineNumberFont());
+  painter.setPen(Qt::black);
+  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
+}

@@ -23,3 +23,18 @@ class TBlockButton : public QAbstractButton {
  private:
   QPixmap glyph_;
 };
+
+// The line number beside a block: a light widget that paints "%03d".
+class TLineLabel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TLineLabel(QWidget* parent);
+  void setText(const QString& text);
+  QString text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,9 +119,14 @@ void TfrmProg::FormCreate() {
   memoCodeView->hide();
   const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1280, 1024);
   pnlLayout->setGeometry(0, 0, 2 * screen.width(), kLayoutHeight);
+  // The block buttons take the top bar's font, bold, in blue.
   QPalette pal = pnlLayout->palette();
   pal.setColor(QPalette::Window, ColorFromValue(WsColor));
+  pal.setColor(QPalette::ButtonText, QColor(0, 0, 0xFF));
   pnlLayout->setPalette(pal);
+  QFont buttonFont = frmMain->btnNew->font();
+  buttonFont.setBold(true);
+  pnlLayout->setFont(buttonFont);
   scrVerBar->setRange(0, 990);
   scrHorBar->setRange(0, 50);
   DrawGrid();
@@ -159,24 +165,15 @@ void TfrmProg::CreateBlock(int index, int kind) {
 
 void TfrmProg::CreateBlockControls(int index) {
   QWEAVE* block = Blocks[index];
-  QFont font = frmMain->btnNew->font();
-  font.setBold(true);
-  QPalette pal = pnlLayout->palette();
-  pal.setColor(QPalette::ButtonText, QColor(0, 0, 0xFF));
-
-  block->lblNo = new QLabel(pnlLayout);
+  block->lblNo = new TLineLabel(pnlLayout);
   block->lblNo->setVisible(frmMain->mmLineNo->isChecked());
 
   block->btnStruct = new TBlockButton(pnlLayout);
-  block->btnStruct->setFont(font);
-  block->btnStruct->setPalette(pal);
   connect(block->btnStruct, &QAbstractButton::clicked, this, [this, b = block->btnStruct]() { btnStructClick(b->Tag); });
   block->btnStruct->show();
   if (HasCommandButton(block->sno)) {
     auto* cmd = new TBlockButton(pnlLayout);
     cmd->Margin = kCmdMargin;
-    cmd->setFont(font);
-    cmd->setPalette(pal);
     cmd->resize(kCmdWidth, kRowHeight);
     connect(cmd, &QAbstractButton::clicked, this, [this, cmd]() { btnCmdClick(cmd->Tag); });
     block->btnCmd = cmd;
@@ -192,7 +189,6 @@ void TfrmProg::PlaceBlock(int index) {
   if (!block || !block->btnStruct) return;
   const int top = index * kRowHeight + kButtonTop;
   block->lblNo->setText(QString::asprintf("%03d", index + 1));
-  block->lblNo->adjustSize();
   block->lblNo->move(kLabelLeft, index * kRowHeight + kLabelTop);
   TBlockButton* structButton = block->btnStruct;
   structButton->Tag = index;
@@ -266,9 +262,15 @@ void TfrmProg::ClearPage() {
   ShowBlockPos(0);
 }
 
+// Long page operations let the window breathe between blocks. Painting a page
+// of a thousand buttons after every block would cost more than the blocks, so
+// pending events run at most every few milliseconds.
 void TfrmProg::ProcessPendingMessages() {
+  static QElapsedTimer sinceLast;
+  if (sinceLast.isValid() && sinceLast.elapsed() < 25) return;
   TPageBusy busy;
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  sinceLast.start();
 }
 
 // --- Status texts -------------------------------------------------------------
@@ -343,7 +345,7 @@ void TfrmProg::ShowLineNumbers() {
   const bool visible = frmMain->mmLineNo->isChecked();
   for (int i = 0; i < BlockCount; ++i) {
     if (Blocks[i] && Blocks[i]->lblNo) Blocks[i]->lblNo->setVisible(visible);
-    if (controlsLive_) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (controlsLive_) ProcessPendingMessages();
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class QLabel;
+class TLineLabel;
 class TBlockButton;
 
 // Block kinds (sno).
@@ -65,7 +65,7 @@ struct QWEAVE {
   int32_t val2 = 0;
   int32_t val3 = 0;
   int32_t btnCount = 0;
-  QLabel* lblNo = nullptr;
+  TLineLabel* lblNo = nullptr;
   TBlockButton* btnStruct = nullptr;
   TBlockButton* btnCmd = nullptr;
   QString cmt;
