@@ -1,0 +1,34 @@
+#pragma once
+// Message-list files: one screen text a line, "[nnn]:text", in CP932.
+//
+// Reading: a line is read as at most 255 bytes including its line end (the
+// rest of a longer line is a line of its own); only a line that starts with
+// "[" is a message line; its characters 2 to 4 are the number (leading blanks
+// allowed, anything else counts as 0) and only 1..159 are taken; its text
+// starts at the 7th character; a later line with the same number wins.
+//
+// Writing: a separator, "// " and the language's title, a separator, then
+// "[nnn]:text" for 1 up to one past the last non-empty message, where an empty
+// message is written as its number line followed by a separator (a divider
+// between groups of messages), and a closing separator. Lines end in CR LF.
+#include <QByteArray>
+#include <QString>
+
+#include "shared/Globals.h"
+
+using LangTexts = QString[kMsgCount];
+
+// Texts of a list file's bytes; entries outside 1..159 stay empty.
+void ParseLangList(const QByteArray& bytes, LangTexts& texts);
+// The bytes the writer produces for a language (0 Japanese, 1 English).
+QByteArray LangListBytes(int lang, const LangTexts& texts);
+
+// The language's column title: "日本語" or "English".
+QString LangTitle(int lang);
+
+// Empties MsgTbl[lang] and fills it from LangFile[lang]; false (table left
+// empty, nothing reported) when the file cannot be opened or lang is no
+// language.
+bool LoadLangList(int lang);
+// Writes MsgTbl[lang] to LangFile[lang] anew; false when it cannot be written.
+bool WriteLangList(int lang);

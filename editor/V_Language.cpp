@@ -1,0 +1,161 @@
+#include "editor/V_Language.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+
+TfrmLanguage* frmLanguage = nullptr;
+
+namespace {
+constexpr int kGridRows = 160;  // title row + messages 1..159
+constexpr int kGridCols = 3;
+
+// Both list files keep their own names and move to the folder of `chosen`.
+void MoveListFilesTo(const QString& chosen) {
+  const QString folder = ExtractFilePath(chosen);
+  for (QString& file : LangFile) file = folder + ExtractFileName(file);
+}
+}  // namespace
+
+TfrmLanguage::TfrmLanguage(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmLanguage"));
+  MainMenu1 = new QMenuBar(this);
+  mmFile = MainMenu1->addMenu(QStringLiteral("&File"));
+  mmOpen = mmFile->addAction(QStringLiteral("&Open"));
+  mmSave = mmFile->addAction(QStringLiteral("&Save"));
+  mmFile->addSeparator();
+  mmQuit = mmFile->addAction(QStringLiteral("&Quit"));
+  connect(mmOpen, &QAction::triggered, this, &TfrmLanguage::mmOpenClick);
+  connect(mmSave, &QAction::triggered, this, &TfrmLanguage::mmSaveClick);
+  connect(mmQuit, &QAction::triggered, this, &TfrmLanguage::mmQuitClick);
+
+  sGrid = new QTableWidget(this);
+  sGrid->setObjectName(QStringLiteral("sGrid"));
+  sGrid->verticalHeader()->hide();
+  sGrid->verticalHeader()->setMinimumSectionSize(1);
+  sGrid->verticalHeader()->setDefaultSectionSize(18);
+  sGrid->horizontalHeader()->setMinimumSectionSize(1);
+  sGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  sGrid->setShowGrid(true);
+  sGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  sGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(sGrid);
+}
+
+void TfrmLanguage::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TfrmLanguage::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+void TfrmLanguage::FormShow() {
+  setWindowTitle(QString::fromUtf8("二カ国語メッセージリスト"));
+  resize(656, 500);
+  sGrid->setRowCount(kGridRows - 1);
+  sGrid->setColumnCount(kGridCols);
+  sGrid->setHorizontalHeaderLabels({QStringLiteral("No."), LangTitle(0), LangTitle(1)});
+  sGrid->setColumnWidth(0, 24);
+  sGrid->setColumnWidth(1, 300);
+  sGrid->setColumnWidth(2, 300);
+  FillLangGrid();
+  if (QWidget* owner = parentWidget()) {
+    const QRect frame = owner->frameGeometry();
+    move(frame.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+int TfrmLanguage::RowCount() const { return sGrid->rowCount() + 1; }
+
+QString TfrmLanguage::Cell(int col, int row) const {
+  const QTableWidgetItem* item = sGrid->item(row - 1, col);
+  return item ? item->text() : QString();
+}
+
+void TfrmLanguage::SetCell(int col, int row, const QString& text) {
+  QTableWidgetItem* item = sGrid->item(row - 1, col);
+  if (!item) {
+    item = new QTableWidgetItem;
+    if (col == 0) {
+      // The number column is fixed, like the title row.
+      item->setFlags(Qt::ItemIsEnabled);
+      item->setBackground(palette().button());
+    }
+    sGrid->setItem(row - 1, col, item);
+  }
+  item->setText(text);
+}
+
+void TfrmLanguage::FillLangGrid() {
+  for (int r = 1; r < RowCount(); ++r) {
+    SetCell(0, r, QString::asprintf("%03d", r));
+    SetCell(1, r, r < kMsgCount ? MsgTbl[0][r] : QString());
+    SetCell(2, r, r < kMsgCount ? MsgTbl[1][r] : QString());
+  }
+}
+
+// A cell still being edited counts with its new text.
+void TfrmLanguage::CommitEdit() {
+  const QModelIndex current = sGrid->currentIndex();
+  sGrid->setCurrentIndex(QModelIndex());
+  sGrid->setCurrentIndex(current);
+}
+
+void TfrmLanguage::CopyGridToTable(int lang) {
+  CommitEdit();
+  for (int r = 1; r <= 159 && r < RowCount(); ++r) MsgTbl[lang][r] = Cell(lang + 1, r);
+}
+
+void TfrmLanguage::FormClose() {
+  CopyGridToTable(0);
+  CopyGridToTable(1);
+}
+
+bool TfrmLanguage::SaveLangList(int lang) {
+  if (lang != 0 && lang != 1) return false;
+  CopyGridToTable(lang);
+  return WriteLangList(lang);
+}
+
+void TfrmLanguage::mmOpenClick() {
+  FileDialogCall call;
+  call.title = QStringLiteral("Open");
+  call.folder = ExtractFilePath(LangFile[0]);
+  call.fileName = LangFile[0];
+  call.filter = QString::fromUtf8("ﾃｷｽﾄﾌｧｲﾙ (*.Txt *.txt);;全てのﾌｧｲﾙ (*)");
+  const QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return;
+  CommitEdit();
+  MoveListFilesTo(chosen);
+  LoadLangList(0);
+  LoadLangList(1);
+  FillLangGrid();
+}
+
+void TfrmLanguage::mmSaveClick() {
+  FileDialogCall call;
+  call.save = true;
+  call.title = QStringLiteral("Save As");
+  call.folder = ExtractFilePath(LangFile[0]);
+  call.fileName = LangFile[0];
+  call.filter = QStringLiteral("Text Files (*.Txt *.txt);;All Files (*)");
+  const QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return;
+  MoveListFilesTo(chosen);
+  SaveLangList(0);
+  SaveLangList(1);
+}
+
+void TfrmLanguage::mmQuitClick() { close(); }
