@@ -146,8 +146,14 @@ void TfrmProg::FormCreate() {
 
 // --- Blocks -----------------------------------------------------------------
 
+int TfrmProg::FlowCount() const {
+  if (!memoCode->isHidden()) return 0;  // a C-Code page counts lines, not blocks
+  return std::clamp(BlockCount, 0, kMaxBlocks);
+}
+
 void TfrmProg::CreateBlock(int index, int kind) {
-  if (index < 0 || index >= kMaxBlocks) return;  // a page holds at most 1000 blocks
+  // A page holds at most 1000 blocks.
+  if (index < 0 || index >= kMaxBlocks || FlowCount() >= kMaxBlocks || index > FlowCount()) return;
   auto* block = new QWEAVE;
   Blocks[index] = block;
   block->sno = kind;
@@ -202,12 +208,12 @@ void TfrmProg::PlaceBlock(int index) {
 void TfrmProg::MaterializeControls() {
   if (controlsLive_) return;
   controlsLive_ = true;
-  for (int i = 0; i < BlockCount; ++i)
+  for (int i = 0; i < FlowCount(); ++i)
     if (Blocks[i] && !Blocks[i]->btnStruct) CreateBlockControls(i);
 }
 
 void TfrmProg::ShiftBlocksDown(int index) {
-  for (int j = BlockCount - 1; j >= index && j >= 0; --j) {
+  for (int j = FlowCount() - 1; j >= index && j >= 0; --j) {
     Blocks[j + 1] = Blocks[j];
     PlaceBlock(j + 1);
   }
@@ -220,7 +226,7 @@ int TfrmProg::CommandButtonWidth(int textWidth) {
 }
 
 void TfrmProg::RedrawBlock(int index) {
-  if (index < 0 || index >= BlockCount || !Blocks[index] || !Blocks[index]->btnCmd) return;
+  if (index < 0 || index >= FlowCount() || !Blocks[index] || !Blocks[index]->btnCmd) return;
   TBlockButton* cmd = Blocks[index]->btnCmd;
   const QString text = frmMain->BlockCaption(Tag, index);
   cmd->resize(CommandButtonWidth(QFontMetrics(cmd->font()).horizontalAdvance(text)), kRowHeight);
@@ -228,14 +234,14 @@ void TfrmProg::RedrawBlock(int index) {
 }
 
 void TfrmProg::SetBlockGlyph(int index) {
-  if (index < 0 || index >= BlockCount || !Blocks[index] || !Blocks[index]->btnStruct) return;
+  if (index < 0 || index >= FlowCount() || !Blocks[index] || !Blocks[index]->btnStruct) return;
   TBlockButton* button = Blocks[index]->btnStruct;
   button->SetGlyph(frmMain->KindGlyph(Blocks[index]->sno));
   button->setText(QString());
 }
 
 void TfrmProg::DeleteOneBlock(int index) {
-  if (index < 0 || index >= BlockCount || !Blocks[index]) return;
+  if (index < 0 || index >= FlowCount() || !Blocks[index]) return;
   QWEAVE* block = Blocks[index];
   if (block->cno == kSubCall) frmMain->ClosePage(block->val1);
   delete block->lblNo;
@@ -248,7 +254,7 @@ void TfrmProg::DeleteOneBlock(int index) {
 }
 
 void TfrmProg::ClearPage() {
-  const int n = BlockCount;
+  const int n = FlowCount();
   for (int i = 0; i < n; ++i) {
     QWEAVE* block = Blocks[i];
     if (!block) continue;
@@ -343,7 +349,7 @@ void TfrmProg::DrawGrid() {
 void TfrmProg::ShowLineNumbers() {
   TPageBusy busy;
   const bool visible = frmMain->mmLineNo->isChecked();
-  for (int i = 0; i < BlockCount; ++i) {
+  for (int i = 0; i < FlowCount(); ++i) {
     if (Blocks[i] && Blocks[i]->lblNo) Blocks[i]->lblNo->setVisible(visible);
     if (controlsLive_) ProcessPendingMessages();
   }

@@ -55,6 +55,9 @@ class TfrmProg : public QMdiSubWindow {
   void ShiftBlocksDown(int index);
   void RedrawBlock(int index);
   void SetBlockGlyph(int index);
+  // Number of block records in Blocks: BlockCount on a flow page, bounded by
+  // the array; 0 on a C-Code page, whose BlockCount counts lines.
+  int FlowCount() const;
   // Frees block i's record and controls, leaving a null entry; closes the page
   // a sub-program call names first.
   void DeleteOneBlock(int index);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include "editor/PageWidgets.h"
 #include <QPushButton>
 #include <QScrollBar>
@@ -272,6 +273,47 @@ TEST_F(PageTest, PaletteStandsAtItsPlaces) {
   EXPECT_FALSE(main_->btnServo->isVisible());
   EXPECT_FALSE(main_->btnRS232C->isVisible());
   EXPECT_EQ(main_->btnMotor->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, PageNeverHoldsMoreThanAThousandBlocks) {
+  TfrmProg* page = MainPage();
+  for (int i = 0; i < 1005; ++i) page->CreateBlock(page->BlockCount, kWait);
+  EXPECT_EQ(page->BlockCount, kMaxBlocks);
+  EXPECT_EQ(page->Blocks[kMaxBlocks], nullptr);
+  page->CreateBlock(kMaxBlocks, kWait);
+  EXPECT_EQ(page->BlockCount, kMaxBlocks);
+}
+
+TEST_F(PageTest, CodePageLineCountNeverWalksTheBlockArray) {
+  TfrmProg* page = MainPage();
+  EdtStyle = true;
+  page->memoCode->show();
+  QString text;
+  for (int i = 0; i < 1500; ++i) text += QStringLiteral("x++;\n");
+  page->memoCode->setPlainText(text);
+  EXPECT_EQ(page->BlockCount, 1500);
+  EXPECT_EQ(page->FlowCount(), 0);
+  page->ClearPage();  // must not touch 1500 entries of a 1001-entry array
+  page->ShowLineNumbers();
+  EXPECT_EQ(page->BlockCount, 0);
+  EdtStyle = false;
+}
+
+TEST_F(PageTest, PageCannotBeClosedWhileBlocksAreBeingCreated) {
+  main_->OpenPage(7);
+  TfrmProg* sub = ProgPages[7];
+  QTest::qWait(40);  // let the pacing allow event processing inside the next block
+  // A close request waiting in the queue while blocks are made.
+  QMetaObject::invokeMethod(sub, [sub] { sub->close(); }, Qt::QueuedConnection);
+  sub->CreateBlock(0, kWait);
+  Pump();
+  EXPECT_TRUE(PageOpen[7]);
+  EXPECT_EQ(ProgPages[7], sub);
+  EXPECT_EQ(sub->BlockCount, 1);
 }
 
 }  // namespace
