@@ -121,3 +121,33 @@ bool WriteLangList(int lang) {
   }
   return file.commit();
 }
+
+namespace {
+// Captions of the main menu and the top bar for a program without its lists.
+const char* BuiltInCaption(int n) {
+  static const char* const menu[] = {
+      nullptr,       "&File",        "&New",         "&Open...",        "&Save",
+      "&Print...",   "E&xit",        nullptr,        "&Project",        "Edit Style",
+      "&Build",      "&Download",    "&COM Port Settings...", "Build Path", "Save Folder",
+      "Saving Before a Build", "Overwrite without asking", "Ask before overwriting",
+      "Save under a history name", "Back to the default folder", "Back to the installation folder",
+      "&Window",     "Tile Vertically", "Tile Horizontally", "Cascade",   "&Option",
+      "Sensor Monitor", "Show Grid", "Confirm Before Deleting", "Function Panel on the Right",
+      "Show C Code", "Show the I/O Setup Button", "Motor Balance", "Japanese (&J)", "Edit Messages..."};
+  static const char* const buttons[] = {"New", "Open", "Save", "Build", "Download", "Monitor"};
+  if (n >= 1 && n < static_cast<int>(std::size(menu))) return menu[n];
+  if (n >= 47 && n <= 52) return buttons[n - 47];
+  return nullptr;
+}
+}  // namespace
+
+QString CaptionText(int n) {
+  const QString& own = Msg(n);
+  if (!own.isEmpty()) return own;
+  if (n > 0 && n < kMsgCount) {
+    const QString& other = MsgTbl[LangNo == 1 ? 0 : 1][n];
+    if (!other.isEmpty()) return other;
+  }
+  const char* builtIn = BuiltInCaption(n);
+  return builtIn ? QString::fromLatin1(builtIn) : QString();
+}

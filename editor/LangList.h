@@ -32,3 +32,9 @@ QString LangTitle(int lang);
 bool LoadLangList(int lang);
 // Writes MsgTbl[lang] to LangFile[lang] anew; false when it cannot be written.
 bool WriteLangList(int lang);
+
+// Text of message n for a caption of the main window: the current language's
+// text, else the other language's, else a built-in English caption for the
+// main menu and the top bar. Without its message lists the program still shows
+// menus that can be read and clicked.
+QString CaptionText(int n);

@@ -1,6 +1,7 @@
 // Program entry of the environment.
 #include <exception>
 
+#include "editor/V_Language.h"
 #include "editor/V_Main.h"
 #include "platform/Application.h"
 #include "shared/Globals.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   app.setApplicationName(AppTitle);
   try {
     TfrmMain mainWindow;
+    frmLanguage = new TfrmLanguage(&mainWindow);
     mainWindow.show();
     return app.exec();
   } catch (const std::exception& e) {

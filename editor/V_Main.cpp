@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "editor/Edition.h"
+#include "editor/LangList.h"
 #include "editor/PaletteButton.h"
+#include "editor/Settings.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -167,7 +169,7 @@ void TfrmMain::CreateMenus() {
     grpLanguage->addAction(a);
   }
   mmJpn->setChecked(true);
-  mmLangEdit = disabled(item(mmOption, "mmLangEdit", [] {}));
+  mmLangEdit = item(mmOption, "mmLangEdit", &TfrmMain::mmLangEditClick);
   mmOption->addSeparator();
   mmProductImage = disabled(item(mmOption, "mmProductImage", [] {}));
   mmProductImage->setText(QStringLiteral("ProductImage"));
@@ -334,10 +336,9 @@ void TfrmMain::FormCreate() {
   setWindowTitle(AppTitle + QStringLiteral("  [ ") + AppVersion + QStringLiteral(" ]"));
 
   // Settings, with the edition's defaults in place first.
-  if (DefPath_.isEmpty()) DefPath_ = ProgramDir() + NativePath(CommonText::UserDir[ProductNo]);
-  if (DatPath_.isEmpty()) DatPath_ = DefPath_;
-  if (ProductImage.isEmpty()) ProductImage = ProgramDir() + QStringLiteral("HX9P-GK.jpg");
-  if (LogoImage.isEmpty()) LogoImage = ProgramDir() + QStringLiteral("VELMOR_Logo.jpg");
+  DefaultSetup(true);
+  ConnectSettingsStatus();
+  ReadIni();
 
   if (LangNo != 0 && LangNo != 1) subStartup();
 
@@ -357,6 +358,9 @@ void TfrmMain::FormCreate() {
   mmWallpaper->setVisible(false);
   mmWsColor->setVisible(false);
   mmLogoImage->setVisible(false);
+
+  LoadLangList(0);
+  LoadLangList(1);
 
   mmBuildPathName->setText(NativePath(ExtractFilePath(BatFile_)));
   mmSetDefPath->setText(DefPath_);
@@ -524,14 +528,14 @@ void TfrmMain::mmJpnClick() {
       {mmBuildConfirm, 17}, {mmBuildHistory, 18}, {mmVertical, 22},   {mmHorizontal, 23}, {mmCascade, 24},
       {mmMonitor, 26},   {mmGrid, 27},          {mmDelQuery, 28},     {mmFuncPnlPos, 29}, {mmCodeView, 30},
       {mmSetupButton, 31}, {mmMotBalance, 32},  {mmJpn, 33},          {mmLangEdit, 34}};
-  for (const auto& [action, n] : captions) action->setText(Msg(n));
+  for (const auto& [action, n] : captions) action->setText(CaptionText(n));
   const std::pair<QMenu*, int> menus[] = {{mmFile, 1},      {mmProject, 8},   {mmEditStyle, 9}, {mmBuildPath, 13},
                                           {mmSaveFolder, 14}, {mmBuildJob, 15}, {mmWind, 21},     {mmOption, 25}};
-  for (const auto& [menu, n] : menus) menu->setTitle(Msg(n));
-  mmSetDefPath->setText(Msg(19) + QStringLiteral(" >> ") + DefPath_);
+  for (const auto& [menu, n] : menus) menu->setTitle(CaptionText(n));
+  mmSetDefPath->setText(CaptionText(19) + QStringLiteral(" >> ") + DefPath_);
   const std::pair<QPushButton*, int> buttons[] = {{btnNew, 47},   {btnOpen, 48},     {btnSave, 49},
                                                   {btnBuild, 50}, {btnDownLoad, 51}, {btnMonitor, 52}};
-  for (const auto& [button, n] : buttons) button->setText(Msg(n));
+  for (const auto& [button, n] : buttons) button->setText(CaptionText(n));
   const std::pair<TPaletteButton*, int> hints[] = {
       {btnMotor, 80}, {btnWait, 81},  {btnLed, 82},   {btnLcd, 83},      {btnTimer, 84},  {btnVar, 85},
       {btnIf, 87},    {btnElseIf, 88}, {btnElse, 89}, {btnWhile, 90},    {btnFor, 91},    {btnBreak, 92},
@@ -649,6 +653,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormClose() {
   hide();
+  WriteSettingsAtClose();
   ClipCount = 0;
   for (int page = 1; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) {

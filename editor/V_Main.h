@@ -119,6 +119,12 @@ class TfrmMain : public QMainWindow {
   void mmDelQueryClick();
   void memoMsgDblClick();
 
+  // Settings, default set-up and message lists (V_MainLanguage.cpp).
+  void DefaultSetup(bool reset);
+  void mmLangEditClick();
+  void ConnectSettingsStatus();
+  void WriteSettingsAtClose();
+
   // Captions and glyphs of blocks.
   QString BlockCaption(int page, int index) const;
   QPixmap KindGlyph(int sno) const;

@@ -4,6 +4,7 @@
 
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
 
@@ -35,6 +36,8 @@ void ResetGlobals() {
 void MainWindowTest::SetUp() {
   dir_ = std::make_unique<TestProgramDir>();
   ResetGlobals();
+  // A program whose language has been chosen: Japanese.
+  WriteFileBytes(ProgramIniPath(), "[LANGUAGE]\r\nLANG_NO_=0\r\n");
   SetMessageBoxHandler([this](const MessageBoxCall& call) -> int {
     boxes_.push_back(call);
     if (!answers_.empty()) {

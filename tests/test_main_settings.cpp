@@ -1,0 +1,136 @@
+// The main window with its settings file and message lists: start-up reads
+// both, shut-down writes the settings, the language editor applies its edits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "editor/V_Language.h"
+#include "editor/V_Main.h"
+#include "link/ComSettings.h"
+#include "platform/AppPaths.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+class MainSettingsTest : public ::testing::Test {
+ protected:
+  TestProgramDir dir;
+  TfrmMain* main = nullptr;
+  std::vector<MessageBoxCall> boxes;
+  QString savedTable[2][kMsgCount];
+
+  void SetUp() override {
+    ResetGlobals();
+    for (int l = 0; l < 2; ++l)
+      for (int n = 0; n < kMsgCount; ++n) savedTable[l][n] = MsgTbl[l][n];
+    SetMessageBoxHandler([this](const MessageBoxCall& call) {
+      boxes.push_back(call);
+      return (call.flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    });
+  }
+  void TearDown() override {
+    delete frmLanguage;
+    frmLanguage = nullptr;
+    delete main;
+    SetMessageBoxHandler(nullptr);
+    SetModalHandler(nullptr);
+    SetFileDialogHandler(nullptr);
+    for (int l = 0; l < 2; ++l)
+      for (int n = 0; n < kMsgCount; ++n) MsgTbl[l][n] = savedTable[l][n];
+  }
+  void Start(const QByteArray& ini) {
+    if (!ini.isEmpty()) {
+      ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), ini));
+    }
+    main = new TfrmMain;
+    main->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    main->FormActivate();
+  }
+  QString Ini() const { return FromAnsi(ReadFileBytes(ProgramIniPath())); }
+};
+
+TEST_F(MainSettingsTest, StartReadsSettingsAndBothLists) {
+  Start("[LANGUAGE]\r\nLANG_NO_=1\r\n[PRJ]\r\nDefPath_=/robots/\r\nBuildJob=2\r\n");
+  EXPECT_EQ(LangNo, 1);
+  EXPECT_TRUE(main->mmEng->isChecked());
+  EXPECT_EQ(DefPath_, "/robots/");
+  EXPECT_EQ(BuildJob, 2);
+  EXPECT_EQ(MsgTbl[0][1], QString::fromUtf8("ファイル(&F)"));
+  EXPECT_EQ(MsgTbl[1][1], "&File");
+  EXPECT_EQ(main->mmFile->title(), "&File");
+  EXPECT_EQ(main->btnBuild->text(), "Build");
+  EXPECT_EQ(main->mmSetDefPath->text(), "Back to the default folder >> /robots/");
+  EXPECT_FALSE(main->mmLangEdit->isVisible());
+}
+
+TEST_F(MainSettingsTest, MissingListsLeaveTheTableEmptyButTheMenusUsable) {
+  QFile::remove(dir.file("Japanese.Txt"));
+  QFile::remove(dir.file("English.Txt"));
+  Start("[LANGUAGE]\r\nLANG_NO_=0\r\nLANG_0__=/elsewhere/Japanese.Txt\r\n");
+  for (int l = 0; l < 2; ++l)
+    for (const QString& t : MsgTbl[l]) EXPECT_TRUE(t.isEmpty());
+  EXPECT_EQ(main->mmFile->title(), "&File");
+  EXPECT_EQ(main->mmQuit->text(), "E&xit");
+  EXPECT_EQ(main->btnNew->text(), "New");
+  EXPECT_TRUE(boxes.empty());
+
+  main->close();
+  EXPECT_TRUE(Ini().contains("LANG_0__=" + dir.file("Japanese.Txt") + "\r\n"));
+  EXPECT_TRUE(Ini().contains("LANG_1__=" + dir.file("English.Txt") + "\r\n"));
+}
+
+TEST_F(MainSettingsTest, CloseWritesTheSettingsAndReportsInTheStatusBar) {
+  Start("; kept\r\n[LANGUAGE]\r\nLANG_NO_=0\r\n");
+  FuncPnl = 4;
+  main->close();
+  const QString ini = Ini();
+  EXPECT_TRUE(ini.startsWith("; kept\r\n[LANGUAGE]\r\nLANG_NO_=0\r\nLANG_0__="));
+  EXPECT_TRUE(ini.contains("[FRM]\r\nFuncPnl=4\r\n"));
+  EXPECT_EQ(main->sBar->Text(0), ComSet.PortName + ":OK");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainSettingsTest, UnwritableSettingsAtCloseAreToldInABox) {
+  Start("[LANGUAGE]\r\nLANG_NO_=0\r\n");
+  // The settings path turns into a folder: nothing can be saved there.
+  ASSERT_TRUE(QFile::remove(ProgramIniPath()));
+  ASSERT_TRUE(QDir().mkpath(ProgramIniPath()));
+  main->close();
+  EXPECT_EQ(main->sBar->Text(0), "Ini:NG");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_TRUE(boxes[0].text.contains(ProgramIniPath()));
+  EXPECT_EQ(boxes[0].caption, MsgTbl[0][44]);
+}
+
+TEST_F(MainSettingsTest, LanguageEditorAppliesItsEditsToTheWindow) {
+  Start("[LANGUAGE]\r\nLANG_NO_=1\r\n");
+  main->mmLangEdit->setVisible(true);  // as the serial dialog's expert mode does
+  SetModalHandler([](QWidget* form) {
+    auto* editor = qobject_cast<TfrmLanguage*>(form);
+    EXPECT_NE(editor, nullptr);
+    if (!editor) return 0;
+    editor->SetCell(2, 1, "&Files");
+    editor->mmQuitClick();
+    return editor->result();
+  });
+  main->mmLangEdit->trigger();
+  EXPECT_EQ(MsgTbl[1][1], "&Files");
+  EXPECT_EQ(main->mmFile->title(), "&Files");
+  EXPECT_FALSE(main->mmLangEdit->isVisible());
+}
+
+}  // namespace
