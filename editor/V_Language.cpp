@@ -41,6 +41,7 @@ TfrmLanguage::TfrmLanguage(QWidget* owner) : QDialog(owner) {
   sGrid->horizontalHeader()->setMinimumSectionSize(1);
   sGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   sGrid->setShowGrid(true);
+  sGrid->setTextElideMode(Qt::ElideNone);
   sGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   sGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
@@ -89,9 +90,14 @@ void TfrmLanguage::SetCell(int col, int row, const QString& text) {
   if (!item) {
     item = new QTableWidgetItem;
     if (col == 0) {
-      // The number column is fixed, like the title row.
+      // The number column is fixed, like the title row, and narrow: its
+      // three digits take a smaller font to fit.
       item->setFlags(Qt::ItemIsEnabled);
       item->setBackground(palette().button());
+      QFont small = font();
+      small.setPixelSize(10);
+      item->setFont(small);
+      item->setTextAlignment(Qt::AlignCenter);
     }
     sGrid->setItem(row - 1, col, item);
   }
