@@ -161,8 +161,9 @@ QString ServoCaption(const QWEAVE& b) {
 
 QString OutCaption(const QWEAVE& b) {
   const QString& level = Pick(CommonText::LowHighText, b.val2);
-  if (b.sno == kOut) return QStringLiteral("OUT CN%1 = %2").arg(b.val1 + 1).arg(level);
-  return QStringLiteral("OUT CN%1 == %2").arg(b.val1 + 1).arg(level);
+  const qint64 conn = qint64(b.val1) + 1;
+  if (b.sno == kOut) return QStringLiteral("OUT CN%1 = %2").arg(conn).arg(level);
+  return QStringLiteral("OUT CN%1 == %2").arg(conn).arg(level);
 }
 
 QString LedCaption(const QWEAVE& b) {

@@ -54,8 +54,9 @@ QPen InkPen(qreal width = kLine, const QColor& color = kInk) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QFont LabelFont(qreal px, bool mono = false) {
+QFont LabelFont(qreal px, bool mono = false, bool condensed = false) {
   QFont f(mono ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+  if (condensed) f.setStretch(QFont::Condensed);
   f.setStyleHint(mono ? QFont::Monospace : QFont::SansSerif);
   f.setBold(true);
   f.setPixelSize(qMax(1, qRound(px)));
@@ -66,9 +67,9 @@ QFont LabelFont(qreal px, bool mono = false) {
 // A text centred on `center`, filled with `color` over a halo of `halo`
 // (none when transparent).
 void Label(QPainter& p, QPointF center, const QString& text, qreal px, const QColor& color,
-           const QColor& halo = Qt::transparent, bool mono = false, qreal haloWidth = 2.2) {
+           const QColor& halo = Qt::transparent, bool mono = false, qreal haloWidth = 2.2, bool condensed = false) {
   QPainterPath path;
-  path.addText(0, 0, LabelFont(px, mono), text);
+  path.addText(0, 0, LabelFont(px, mono, condensed), text);
   const QRectF r = path.boundingRect();
   path.translate(center - r.center());
   if (halo.alpha() > 0) p.strokePath(path, QPen(halo, haloWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -92,7 +93,14 @@ void Arrow(QPainter& p, const QPainterPath& path, const QColor& color, qreal wid
   const QPointF tip = path.pointAtPercent(1);
   const qreal back = qMin(head * 0.75, len * 0.6);
   const QPointF base = path.pointAtPercent(path.percentAtLength(len - back));
-  const QPointF dir = (tip - base) / std::hypot(tip.x() - base.x(), tip.y() - base.y());
+  const qreal dist = std::hypot(tip.x() - base.x(), tip.y() - base.y());
+  if (head <= 0 || dist <= 0) {  // a plain stroke
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    return;
+  }
+  const QPointF dir = (tip - base) / dist;
   const QPointF normal(-dir.y(), dir.x());
   const QPointF headBase = tip - dir * head;
   QPolygonF tri{tip, headBase + normal * head * 0.62, headBase - normal * head * 0.62};
@@ -370,24 +378,27 @@ void DrawEnd(QPainter& p, GlyphId id) {
   }
 }
 
+// BREAK and CONTINUE: a small loop with the jump that leaves it (BREAK, out
+// to the right) or starts its next round (CONTINUE, back to its top), and
+// the word below.
+void LoopRing(QPainter& p, QPointF c, qreal r) {
+  Arrow(p, Arc(c, r, 60, -300), QColor(0x90, 0xA4, 0xAE), 2.6, 5.5, false);
+}
+
 void DrawBreak(QPainter& p) {
-  // a loop that is left sideways through a gap
-  Arrow(p, Arc({19, 18}, 12, 35, 290), QColor(0x90, 0xA4, 0xAE), 3.0, 0, false);
-  Arrow(p, Line({18, 18}, {56, 18}), kBreakColor, 4.2, 9.5);
-  p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(36, 5), QPointF(36, 12));
-  p.drawLine(QPointF(36, 24), QPointF(36, 31));
+  LoopRing(p, {14, 12}, 8.5);
+  Arrow(p, Line({14, 12}, {55, 12}), kBreakColor, 3.8, 8.5);
+  Label(p, {30, 29}, QStringLiteral("BREAK"), 10.5, kBreakColor);
 }
 
 void DrawContinue(QPainter& p) {
-  // the rest of the loop is skipped: back to its top at once
-  p.setPen(QPen(QColor(0x90, 0xA4, 0xAE), 2.6, Qt::DashLine, Qt::RoundCap));
-  p.drawLine(QPointF(40, 9), QPointF(40, 31));
-  p.setPen(QPen(kInk, 2.4, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(30, 4), QPointF(50, 4));
-  QPainterPath back(QPointF(40, 22));
-  back.cubicTo(QPointF(8, 26), QPointF(8, 6), QPointF(37, 6.5));
-  Arrow(p, back, kContinueColor, 3.6, 8.5);
+  LoopRing(p, {14, 12}, 8.5);
+  QPainterPath back(QPointF(54, 19));
+  back.lineTo(54, 8);
+  back.quadTo(54, 2, 46, 2);
+  back.lineTo(17, 2);
+  Arrow(p, back, kContinueColor, 3.6, 8);
+  Label(p, {30, 29}, QStringLiteral("CONTINUE"), 9.5, kContinueColor, Qt::transparent, false, 0, true);
 }
 
 // ---- program structure ------------------------------------------------------
@@ -522,42 +533,47 @@ void DrawMcb(QPainter& p) {
   p.setPen(InkPen(1.6));
   p.setBrush(kPanel);
   p.drawRoundedRect(QRectF(4, 5, 52, 26), 4, 4);
-  QPainterPath wave(QPointF(8, 25));
-  const qreal highs[] = {4, 8, 12};
-  qreal x = 8;
+  QPainterPath wave(QPointF(9, 25));
+  const qreal highs[] = {4, 7, 10};
+  qreal x = 9;
   for (qreal h : highs) {
     wave.lineTo(x, 11);
     wave.lineTo(x + h, 11);
     wave.lineTo(x + h, 25);
-    x += 15;
+    x += 14;
     wave.lineTo(x, 25);
   }
-  wave.lineTo(52, 25);
   p.setPen(QPen(kGold, 2.4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(wave);
 }
 
 void DrawServo(QPainter& p) {
-  // body with its mounting ears, the output shaft and the horn on it
+  // body with its mounting ears seen from above, the output shaft with its
+  // horn, the horn's other positions faint, and its swing
   p.setPen(InkPen(1.5));
   p.setBrush(QColor(0x45, 0x5A, 0x64));
-  p.drawRoundedRect(QRectF(6, 18, 44, 8), 1.5, 1.5);
+  p.drawRoundedRect(QRectF(3, 23, 46, 8), 1.5, 1.5);
   p.setBrush(QColor(0x60, 0x7D, 0x8B));
-  p.drawRoundedRect(QRectF(12, 13, 32, 20), 2.5, 2.5);
-  const QPointF shaft(22, 19);
-  p.save();
-  p.translate(shaft);
-  p.rotate(-35);
-  p.setBrush(kWhite);
-  QPainterPath horn;
-  horn.addRoundedRect(QRectF(-3.5, -3.5, 22, 7), 3.5, 3.5);
-  p.drawPath(horn);
-  p.restore();
+  p.drawRoundedRect(QRectF(9, 18, 34, 17), 2.5, 2.5);
+  const QPointF shaft(17, 25);
+  auto horn = [&](qreal angle, const QColor& fill, const QPen& pen) {
+    p.save();
+    p.translate(shaft);
+    p.rotate(-angle);
+    p.setPen(pen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(-3.5, -3.5, 18, 7), 3.5, 3.5);
+    p.restore();
+  };
+  horn(80, QColor(255, 255, 255, 110), Qt::NoPen);
+  horn(10, QColor(255, 255, 255, 110), Qt::NoPen);
+  horn(45, kWhite, InkPen(1.5));
+  p.setPen(InkPen(1.5));
   p.setBrush(kGold);
   p.drawEllipse(shaft, 3.2, 3.2);
-  Arrow(p, Arc(shaft, 21, 15, 50), kArrow, 2.6, 6.5);
-  Arrow(p, Arc(shaft, 21, 65, -50), kArrow, 2.6, 6.5);
+  Arrow(p, Arc(shaft, 21, 45, 33), kArrow, 2.4, 6);
+  Arrow(p, Arc(shaft, 21, 45, -38), kArrow, 2.4, 6);
 }
 
 void DrawLcd(QPainter& p) {
