@@ -33,7 +33,8 @@ void TBlockButton::paintEvent(QPaintEvent*) {
   if (!text().isEmpty()) {
     painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Disabled, QPalette::ButtonText));
     const QRect r = rect().adjusted(Margin >= 0 ? Margin + shift : shift, shift, shift - 2, shift);
-    painter.drawText(r, Qt::AlignVCenter | (Margin >= 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::TextSingleLine, text());
+    // A caption carries each "&" that must show as "&&".
+    painter.drawText(r, Qt::AlignVCenter | (Margin >= 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
   }
 }
 

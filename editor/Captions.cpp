@@ -227,13 +227,32 @@ QString FileNamePart(const QString& path) {
   return path.mid(cut + 1);
 }
 
-// The first "&&" of a C text is doubled so that a button shows it.
-QString CodeCaption(const QWEAVE& b) {
-  QString s = b.cmt;
-  const int at = s.indexOf(QStringLiteral("&&"));
-  if (at >= 0) s.insert(at, QStringLiteral("&&"));
+QString CameraText(const QWEAVE& b) {
+  const int sig = b.val1 / 100000;
+  const int pos = (b.val1 / 100) % 1000;
+  const int size = b.val1 % 10;
+  if (sig == 0) return QStringLiteral("Get Pixy");
+  QString s = QStringLiteral("PixySig%1: ").arg(sig);
+  if (pos > 0) {
+    s += QStringLiteral("Pos:");
+    int digits = pos;
+    for (int cell = 1; cell <= 9; cell += 3, digits /= 10) {
+      const int d = digits % 10;
+      if (d & 1) s += QStringLiteral("[%1]").arg(cell);
+      if (d & 2) s += QStringLiteral("[%1]").arg(cell + 1);
+      if (d & 4) s += QStringLiteral("[%1]").arg(cell + 2);
+    }
+    if (size > 0) s += QStringLiteral(" && ");
+  }
+  if (size == 1 || size == 2)
+    s += QStringLiteral("Size %1 (w:%2 x h:%3)")
+             .arg(CommonText::CmpOpText[size - 1], Pad(b.val2 / 1000, 3), Pad(b.val2 % 1000, 3));
   return s;
 }
+
+// A button takes "&" as the mark of its shortcut letter; every "&" of a
+// caption is doubled so that the button shows the text as it is.
+QString ButtonText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 QString CommandCaption(const QWEAVE& b) {
   switch (b.cno) {
@@ -261,7 +280,7 @@ QString CommandCaption(const QWEAVE& b) {
     case 32:
       return VarBlockText(b, false);
     case 33:
-      return CodeCaption(b);
+      return b.cmt;
     case 38:
       return PwmCaption(b);
     case 39:
@@ -275,7 +294,7 @@ QString CommandCaption(const QWEAVE& b) {
     case 44:
       return UssCaption(b);
     case 45:
-      return CameraCaption(b);
+      return CameraText(b);
     default:
       if (b.cno >= 19 && b.cno <= 28) return MotorCaption(b);
       if (b.cno >= 34 && b.cno <= 37) return LedCaption(b);
@@ -398,40 +417,22 @@ QString VarLetter(int code) {
 
 QString BlockCaption(const QWEAVE& b) {
   QString text = CommandCaption(b);
-  if (!HasCommandButton(b.sno) || b.cmt.isEmpty()) return text;
-  switch (b.cno) {
-    case 9:
-      return text + FileNamePart(b.cmt);
-    case 33:
-    case 41:
-      return text;  // the comment is the payload
-    default:
-      return text + QStringLiteral("  //") + b.cmt;
+  if (HasCommandButton(b.sno) && !b.cmt.isEmpty()) {
+    switch (b.cno) {
+      case 9:
+        text += FileNamePart(b.cmt);
+        break;
+      case 33:
+      case 41:
+        break;  // the comment is the payload
+      default:
+        text += QStringLiteral("  //") + b.cmt;
+    }
   }
+  return ButtonText(text);
 }
 
-QString CameraCaption(const QWEAVE& b) {
-  const int sig = b.val1 / 100000;
-  const int pos = (b.val1 / 100) % 1000;
-  const int size = b.val1 % 10;
-  if (sig == 0) return QStringLiteral("Get Pixy");
-  QString s = QStringLiteral("PixySig%1: ").arg(sig);
-  if (pos > 0) {
-    s += QStringLiteral("Pos:");
-    int digits = pos;
-    for (int cell = 1; cell <= 9; cell += 3, digits /= 10) {
-      const int d = digits % 10;
-      if (d & 1) s += QStringLiteral("[%1]").arg(cell);
-      if (d & 2) s += QStringLiteral("[%1]").arg(cell + 1);
-      if (d & 4) s += QStringLiteral("[%1]").arg(cell + 2);
-    }
-    if (size > 0) s += QStringLiteral(" &&&& ");
-  }
-  if (size == 1 || size == 2)
-    s += QStringLiteral("Size %1 (w:%2 x h:%3)")
-             .arg(CommonText::CmpOpText[size - 1], Pad(b.val2 / 1000, 3), Pad(b.val2 % 1000, 3));
-  return s;
-}
+QString CameraCaption(const QWEAVE& b) { return ButtonText(CameraText(b)); }
 
 QString VarBlockText(const QWEAVE& b, bool asC) {
   const VarFields f = DecodeVar(b);

@@ -30,11 +30,13 @@ constexpr int kOperandUss1 = 44;    // 44.. USS1..
 // The letter of a variable code 1..26 ("A".."Z"); "?" for any other code.
 QString VarLetter(int code);
 
-// Caption of a block's command button. A "&" that must show on the button is
-// doubled (C-code text, camera captions).
+// Caption of a block's command button. It is button text: every "&" in it
+// is doubled ("&&" shows as "&" on a button with mnemonics, Qt::TextShowMnemonic);
+// undo with replace("&&", "&") to draw it as plain text (printing).
 QString BlockCaption(const QWEAVE& b);
 
-// Caption of a camera condition (cno 45).
+// Caption of a camera condition (cno 45), as button text like BlockCaption:
+// "PixySig1: Pos:[1][2] &&&& Size < (w: 10 x h: 20)".
 QString CameraCaption(const QWEAVE& b);
 
 // Text of a variable statement (sno 31) or variable condition (cno 31, 32 on

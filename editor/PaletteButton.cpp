@@ -1,5 +1,7 @@
 #include "editor/PaletteButton.h"
 
+#include "shared/Glyphs.h"
+
 TPaletteButton::TPaletteButton(QWidget* parent, const QString& name, int x, int y, int tag)
     : QToolButton(parent), Tag(tag) {
   setObjectName(name);
@@ -8,4 +10,6 @@ TPaletteButton::TPaletteButton(QWidget* parent, const QString& name, int x, int 
   setAutoRaise(false);
   setGeometry(x, y, 56, 36);
   setIconSize(QSize(52, 32));
+  const QPixmap glyph = GlyphFor(GlyphByButtonName(name), iconSize());
+  if (!glyph.isNull()) setIcon(glyph);
 }

@@ -1,8 +1,17 @@
 // Captions and glyphs of blocks on the pages.
+#include "editor/Captions.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "shared/Globals.h"
+#include "shared/Glyphs.h"
 
-QString TfrmMain::BlockCaption(int, int) const { return QString(); }
+QString TfrmMain::BlockCaption(int page, int index) const {
+  if (page < 0 || page >= kMaxPages || !ProgPages[page]) return QString();
+  const TfrmProg* prog = ProgPages[page];
+  if (index < 0 || index >= prog->FlowCount() || !prog->Blocks[index]) return QString();
+  return ::BlockCaption(*prog->Blocks[index]);
+}
 
-QPixmap TfrmMain::KindGlyph(int) const { return QPixmap(); }
+// Drawn at the size the structure button shows it (its face inside a 3-pixel
+// frame), so it is never resampled.
+QPixmap TfrmMain::KindGlyph(int sno) const { return ::KindGlyph(sno, kPageGlyphSize - QSize(6, 6)); }

@@ -239,11 +239,17 @@ TEST_F(CaptionTest, CameraCondition) {
   EXPECT_EQ(CameraCaption(Block(kIf, 45, 100301, 10020)), BlockCaption(Block(kIf, 45, 100301, 10020)));
 }
 
-TEST_F(CaptionTest, CodeTextDoublesOnlyItsFirstAndAnd) {
+// Captions are button texts: every "&" is doubled so that the button shows
+// the text as typed (the C text, a comment, an LCD text, a file name).
+TEST_F(CaptionTest, EveryAmpersandShowsAsTyped) {
   ExpectCaptions({
-      {Block(kCode, 33, 0, 0, 0, "a&&b||c&&d"), "a&&&&b||c&&d"},
+      {Block(kCode, 33, 0, 0, 0, "a&&b||c&&d"), "a&&&&b||c&&&&d"},
+      {Block(kCode, 33, 0, 0, 0, "x = y & 1;"), "x = y && 1;"},
       {Block(kIf, 33, 0, 0, 0, "x > 1"), "x > 1"},  // the text is the payload: no "//"
       {Block(kCode, 33), ""},
+      {Block(kWait, 29, 1000, 0, 0, "R&D"), "Wait: 1.0 sec  //R&&D"},
+      {Block(kLcd, 41, 0, 0, 0, "Tom & Jerry"), "Line1: \"Tom && Jerry\""},
+      {Block(kSubCall, 9, 1, 0, 0, "Fast&Slow"), "Sub-1: Fast&&Slow"},
   });
 }
 
