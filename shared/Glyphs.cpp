@@ -1,6 +1,7 @@
 #include "shared/Glyphs.h"
 
 #include <QFont>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLinearGradient>
@@ -872,8 +873,14 @@ QPixmap GlyphFor(GlyphId id, QSize size, qreal devicePixelRatio) {
   if (id <= GlyphId::None || id >= GlyphId::Count || size.isEmpty()) return QPixmap();
   qreal dpr = devicePixelRatio;
   if (dpr <= 0) dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-  // One cache for the program's life; pictures are few and small.
+  // One cache for the application's life; pictures are few and small. It is
+  // emptied with the application object, before pixmaps may no longer exist.
   static QHash<QString, QPixmap> cache;
+  static const bool cleanup = [] {
+    qAddPostRoutine([] { cache.clear(); });
+    return true;
+  }();
+  Q_UNUSED(cleanup);
   const QString key = QStringLiteral("%1/%2x%3@%4").arg(static_cast<int>(id)).arg(size.width()).arg(size.height()).arg(dpr);
   auto it = cache.constFind(key);
   if (it != cache.constEnd()) return *it;
