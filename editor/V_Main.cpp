@@ -67,6 +67,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   sBar = new TStatusPanels({70, 50, 50}, this);
   setStatusBar(sBar);
   FormCreate();
+  ConnectFileCommands();
 }
 
 TfrmMain::~TfrmMain() {
@@ -352,7 +353,7 @@ void TfrmMain::FormCreate() {
 
   ClipCount = 0;
   EditBuf = TEditBuf{};
-  HistoryName.clear();
+  ::HistoryName.clear();
 
   mmProductImage->setVisible(false);
   mmWallpaper->setVisible(false);
@@ -424,6 +425,9 @@ void TfrmMain::FormActivate() {
   memoMsg->clear();
   memoMsg->setGeometry(0, pnlFunction->height() - (pnlFunction->height() - pnlButton->height() - 20),
                        pnlFunction->width(), pnlFunction->height() - pnlButton->height() - 20);
+
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) LoadCommandLineFile(arguments[1]);
 }
 
 // --- Pages --------------------------------------------------------------------------------------
@@ -458,12 +462,6 @@ void TfrmMain::ClosePage(int page) {
       mmWind->removeAction(entry);
       delete entry;
     }
-}
-
-int TfrmMain::NextNewFileNo() {
-  for (int k = 0; k <= 99; ++k)
-    if (!QFileInfo::exists(DatPath_ + QString::asprintf("NewFile-%02d", k) + QStringLiteral(".Qwf"))) return k;
-  return NewFileNo;
 }
 
 // --- Window menu -------------------------------------------------------------------------------

@@ -101,8 +101,29 @@ class TfrmMain : public QMainWindow {
   TfrmProg* Page(int page) const;
   int NextNewFileNo();
 
-  // File commands.
+  // File commands (V_MainFile.cpp).
+  void mmNewClick();
+  void mmOpenClick();
   void mmSaveClick();
+  QString FileFilter() const;
+  bool OpenFlowFile();
+  bool SaveFlowFile();
+  void UpdateSubCallNames(const QString& path);
+  void ResetPages();
+  QString HistoryName(const QString& path);
+  // Page number for a call of the sub-program file `name`; 0 (after telling
+  // the user) when every sub-program number is taken.
+  int SubNumberForFile(const QString& name);
+  // Opens page `page` if needed and loads the sub-program file a call block
+  // names (looked up in the program folder). Asks first when the page is open
+  // and holds unsaved edits; false when declined or not loaded.
+  bool LoadSubProgram(int page, const QString& callName);
+  void mmSaveFolderClick();
+  void mmSetDefPathClick();
+  void mmInitDefPathClick();
+  void pnlUserPathDblClick();
+  // The flow-program file named on the command line, at the first activation.
+  void LoadCommandLineFile(const QString& name);
 
   // Window menu.
   void mmVerticalClick();
@@ -152,6 +173,8 @@ class TfrmMain : public QMainWindow {
   void ApplyWallpaper();
   void LoadPictures();
   void TileSubWindows(bool vertical);
+  void ConnectFileCommands();
+  bool ConfirmDiscard(int first, int last, int message);
   QWidget* client_ = nullptr;
   bool closing_ = false;
 };

@@ -1,4 +1,348 @@
-// File commands of the main window.
-#include "editor/V_Main.h"
+// File commands of the main window: New, Open, Save, the default and history
+// names of pages, sub-program numbers and the save folders.
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 
-void TfrmMain::mmSaveClick() {}
+#include "editor/BlockRules.h"
+#include "editor/DefaultSetup.h"
+#include "editor/FileNames.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusBar.h"
+#include "shared/CommonText.h"
+#include "shared/Globals.h"
+
+namespace {
+
+bool FlowStyle() { return frmMain->mmQWeave->isChecked(); }
+
+// Empties the block clipboard and takes the copy and cut marks off every page.
+void ResetClipboard() {
+  for (int page = 0; page < kMaxPages; ++page) {
+    TfrmProg* form = frmMain->Page(page);
+    if (!form) continue;
+    form->pmCopy->setChecked(false);
+    form->pmCut->setChecked(false);
+  }
+  ClipClearRecords();
+}
+
+// Whether New gives the connector set-up a reset (SetupDef 2 asks).
+bool NewResetsSetup() {
+  if (SetupDef == 1) return true;
+  if (SetupDef != 2) return false;
+  return AppMessageBox(Msg(36), Msg(45), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Runs `handler` on a double-click of a label.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      handler_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+void TfrmMain::ConnectFileCommands() {
+  const std::pair<QAction*, void (TfrmMain::*)()> items[] = {
+      {mmNew, &TfrmMain::mmNewClick}, {mmOpen, &TfrmMain::mmOpenClick}, {mmSave, &TfrmMain::mmSaveClick},
+      {mmSetDefPath, &TfrmMain::mmSetDefPathClick}, {mmInitDefPath, &TfrmMain::mmInitDefPathClick}};
+  for (const auto& [action, handler] : items) {
+    connect(action, &QAction::triggered, this, handler);
+    action->setEnabled(true);
+  }
+  const std::pair<QPushButton*, void (TfrmMain::*)()> buttons[] = {
+      {btnNew, &TfrmMain::mmNewClick}, {btnOpen, &TfrmMain::mmOpenClick}, {btnSave, &TfrmMain::mmSaveClick}};
+  for (const auto& [button, handler] : buttons) connect(button, &QPushButton::clicked, this, handler);
+  btnNew->setEnabled(true);
+  btnOpen->setEnabled(true);
+  connect(mmSaveFolder, &QMenu::aboutToShow, this, &TfrmMain::mmSaveFolderClick);
+  pnlUserPath->installEventFilter(new DoubleClickFilter(pnlUserPath, [this] { pnlUserPathDblClick(); }));
+}
+
+// --- Questions ---------------------------------------------------------------------
+
+// Asks before the edits of pages first..last are discarded: the current page
+// when it is modified, any other open page when it holds modified blocks.
+// True when nothing would be lost or the user answers Yes.
+bool TfrmMain::ConfirmDiscard(int first, int last, int message) {
+  bool ask = false;
+  QStringList others;
+  for (int page = first; page <= last; ++page) {
+    TfrmProg* form = Page(page);
+    if (!form || !form->Modified) continue;
+    if (page == CurPage) {
+      ask = true;
+    } else if (form->BlockCount > 0) {
+      ask = true;
+      others << form->windowTitle();
+    }
+  }
+  if (!ask) return true;
+  QString text = Msg(message);
+  if (!others.isEmpty()) text = others.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + text;
+  return AppMessageBox(text, Msg(44), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// --- New, Open, Save ------------------------------------------------------------------
+
+void TfrmMain::mmNewClick() {
+  TfrmProg* page = Page(CurPage);
+  if (!page) return;
+  if (CurPage == 0) {
+    const int after = NewFileNoAfter(page->StatusText(2));
+    if (after >= 0) {
+      NewFileNo = after;
+      NewFileNo = NextNewFileNo();
+    }
+  }
+  if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, 42)) return;
+  page->sBar->SetText(2, QString());
+
+  ApplyDefaultSetup(NewResetsSetup());
+
+  if (FlowStyle()) {
+    ResetPages();
+    page->memoCodeView->clear();
+  }
+  // The C-Code style writes its template here (C-Code pages).
+}
+
+void TfrmMain::mmOpenClick() {
+  if (!Page(CurPage)) return;
+  const int last = FlowStyle() && CurPage == 0 ? kMaxPages - 1 : CurPage;
+  if (!ConfirmDiscard(CurPage, last, 43)) return;
+  if (FlowStyle()) OpenFlowFile();
+  // The C-Code style opens its own files (C-Code pages).
+  pnlUserPath->setText(DatPath_);
+}
+
+void TfrmMain::mmSaveClick() {
+  if (FlowStyle()) SaveFlowFile();
+  pnlUserPath->setText(DatPath_);
+}
+
+QString TfrmMain::FileFilter() const { return PageFileFilter(!mmQWeave->isChecked()); }
+
+bool TfrmMain::OpenFlowFile() {
+  TfrmProg* page = Page(CurPage);
+  if (!page) return false;
+  FileDialogCall call;
+  call.folder = DatPath_;
+  call.filter = FileFilter();
+  const QString path = AppFileDialog(call);
+  if (path.isEmpty()) return false;
+  const QString name = BaseFileName(path);
+
+  // Opening into a sub page: another sub page that holds the same file is
+  // closed, after asking when it holds edits.
+  std::vector<int> sameFile;
+  TfrmProg* main = Page(0);
+  if (CurPage > 0 && main) {
+    for (int i = 0; i < main->BlockCount; ++i) {
+      const QWEAVE* b = main->Blocks[i];
+      if (b && b->cno == kSubCall && SubProgramName(b->cmt) == name && b->val1 != CurPage && Page(b->val1))
+        sameFile.push_back(b->val1);
+    }
+    for (int other : sameFile) {
+      TfrmProg* form = Page(other);
+      if (form && form->Modified && form->BlockCount > 0 &&
+          AppMessageBox(form->windowTitle() + QStringLiteral("\r\n") + Msg(43), Msg(44),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    }
+  }
+
+  ResetClipboard();
+  if (CurPage == 0) {
+    for (int p = 0; p < kMaxPages; ++p) {
+      TfrmProg* form = Page(p);
+      if (!form) continue;
+      form->ClearPage();
+      form->pmCopy->setChecked(false);
+      if (p > 0) ClosePage(p);
+    }
+  } else {
+    page->ClearPage();
+    page->pmCopy->setChecked(false);
+    for (int other : sameFile) ClosePage(other);
+    if (main) {
+      for (int i = 0; i < main->BlockCount; ++i) {
+        QWEAVE* b = main->Blocks[i];
+        if (!b || b->cno != kSubCall || b->val1 != CurPage || SubProgramName(b->cmt) == name) continue;
+        b->cmt = name;
+        main->RedrawBlock(i);
+      }
+    }
+  }
+
+  page->scrVerBar->setValue(0);
+  page->scrHorBar->setValue(0);
+  page->SetModified(false);
+  page->LoadPage(path);
+
+  DatPath_ = ExtractFilePath(path);
+  QDir::setCurrent(DatPath_);
+  if (page->memoCodeView->isVisible()) FlowSourceChanged(page);
+  return true;
+}
+
+bool TfrmMain::SaveFlowFile() {
+  TfrmProg* page = Page(CurPage);
+  if (!page) return false;
+  QString name = page->StatusText(2);
+  if (name.isEmpty())
+    name = JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo));
+
+  FileDialogCall call;
+  call.save = true;
+  call.folder = DatPath_;
+  call.fileName = RemoveFileExt(name);
+  call.filter = FileFilter();
+  call.defaultSuffix = kFlowExt;
+  QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return false;
+  if (FileExt(chosen).isEmpty()) chosen += QLatin1Char('.') + kFlowExt;
+  if (mmBuildHistory->isChecked()) chosen = HistoryName(chosen);
+
+  const bool saved = page->SavePage(chosen);
+  if (saved) {
+    if (CurPage > 0) UpdateSubCallNames(chosen);
+    page->SetModified(false);
+  }
+  DatPath_ = ExtractFilePath(chosen);
+  return saved;
+}
+
+void TfrmMain::UpdateSubCallNames(const QString& path) {
+  TfrmProg* main = Page(0);
+  if (!main) return;
+  const int page = CurPage;
+  const QString name = BaseFileName(path);
+  for (int i = 0; i < main->BlockCount; ++i) {
+    QWEAVE* b = main->Blocks[i];
+    if (!b || b->cno != kSubCall || b->val1 != page) continue;
+    b->cmt = name;
+    CurPage = 0;
+    main->RedrawBlock(i);
+    CurPage = page;
+  }
+}
+
+void TfrmMain::ResetPages() {
+  ResetClipboard();
+  const int first = CurPage;
+  for (int p = first; p < kMaxPages; ++p) {
+    TfrmProg* form = Page(p);
+    if (!form) continue;
+    form->ClearPage();
+    form->pmCopy->setChecked(false);
+    form->SetModified(false);
+    if (p != first) ClosePage(p);
+  }
+}
+
+// --- Names ----------------------------------------------------------------------------
+
+int TfrmMain::NextNewFileNo() { return FirstFreeNewFileNo(DatPath_, NewFileNo); }
+
+QString TfrmMain::HistoryName(const QString& path) {
+  return MakeHistoryName(path, EdtStyle, QDateTime::currentDateTime());
+}
+
+int TfrmMain::SubNumberForFile(const QString& name) {
+  TfrmProg* main = Page(0);
+  const int number = main ? FreeSubNumber(main->Blocks, main->BlockCount, name, CurPage == 0) : 1;
+  if (number == 0) {
+    const QString text = LangNo == 0
+                             ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
+                             : QStringLiteral("Every sub-program number (Sub-1 to Sub-%1) is in use.");
+    AppMessageBox(text.arg(kLastPlainSubPage), Msg(44), MB_OK | MB_ICONWARNING);
+  }
+  return number;
+}
+
+bool TfrmMain::LoadSubProgram(int page, const QString& callName) {
+  if (page < 1 || page >= kMaxPages) return false;
+  if (TfrmProg* open = Page(page)) {
+    if (open->Modified && open->BlockCount > 0 &&
+        AppMessageBox(open->windowTitle() + QStringLiteral("\r\n") + Msg(43), Msg(44), MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+      return false;
+    if (open->isMinimized()) open->showNormal();
+    open->show();
+  } else {
+    OpenPage(page);
+  }
+  const QString path = SubProgramPath(callName, DatPath_);
+  if (path.isEmpty()) return false;
+  return Page(page)->LoadPage(path);
+}
+
+// --- Save folders -------------------------------------------------------------------------
+
+namespace {
+QString InstallUserFolder() { return ProgramDir() + NativePath(CommonText::At(CommonText::UserDir, ProductNo)); }
+}  // namespace
+
+void TfrmMain::mmSaveFolderClick() {
+  const QString folder = InstallUserFolder();
+  const bool differs = DefPath_ != folder;
+  mmInitDefPath->setVisible(differs);
+  if (differs) mmInitDefPath->setText(Msg(20) + QStringLiteral(" >> ") + folder);
+}
+
+void TfrmMain::mmSetDefPathClick() {
+  DatPath_ = DefPath_;
+  pnlUserPath->setText(DatPath_);
+}
+
+void TfrmMain::mmInitDefPathClick() {
+  DefPath_ = InstallUserFolder();
+  DatPath_ = DefPath_;
+  pnlUserPath->setText(DatPath_);
+}
+
+void TfrmMain::pnlUserPathDblClick() {
+  const QString text = Msg(46) + QStringLiteral(" : ") + Msg(14) + QStringLiteral("\r\n") + DatPath_;
+  if (AppMessageBox(text, Msg(45), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  DefPath_ = DatPath_;
+  mmSetDefPath->setText(Msg(19) + QStringLiteral(" >> ") + DefPath_);
+}
+
+// --- Command line ----------------------------------------------------------------------------
+
+void TfrmMain::LoadCommandLineFile(const QString& name) {
+  TfrmProg* main = Page(0);
+  if (!main || name.isEmpty()) return;
+  const QString path = QFileInfo(name).absoluteFilePath();
+  ResetClipboard();
+  CurPage = 0;
+  main->scrVerBar->setValue(0);
+  main->scrHorBar->setValue(0);
+  main->LoadPage(path);
+  main->SetModified(false);
+  DatPath_ = ExtractFilePath(path);
+  QDir::setCurrent(DatPath_);
+}

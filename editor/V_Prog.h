@@ -18,6 +18,7 @@ class TLayoutPanel;
 class TGridImage;
 class TPageBase;
 class TStatusPanels;
+struct FlowRecord;
 
 class TfrmProg : public QMdiSubWindow {
   Q_OBJECT
@@ -65,6 +66,12 @@ class TfrmProg : public QMdiSubWindow {
   void ClearPage();
   // Puts block i's controls where its index and level say.
   void PlaceBlock(int index);
+
+  // The page's flow-program file (V_ProgFile.cpp). SavePage writes the page
+  // to `path`; LoadPage replaces the blocks by those of the file (".Qwf" is
+  // added to a path without extension). Both return false on failure.
+  bool SavePage(const QString& path);
+  bool LoadPage(const QString& path);
 
   // Status texts and captions.
   void SetModified(bool flag);
@@ -115,6 +122,8 @@ class TfrmProg : public QMdiSubWindow {
   void FormCreate();
   void CreateBlockControls(int index);
   void MaterializeControls();
+  void TakeSetupRecord(const FlowRecord& record, bool mainFile);
+  void AddLoadedBlock(const FlowRecord& record);
   void ProcessPendingMessages();
   bool controlsLive_ = false;  // block controls exist (the page has been shown)
 };

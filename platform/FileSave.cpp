@@ -11,7 +11,9 @@ bool SaveFileBytes(const QString& path, const QByteArray& bytes, QString* error)
     if (error) *error = file.errorString();
     return false;
   }
-  if (file.write(bytes) != bytes.size()) {
+  // flush() before commit(): an error while the buffer is written out at
+  // commit time would go unnoticed and leave a cut-off file in place.
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
     if (error) *error = file.errorString();
     file.cancelWriting();
     return false;

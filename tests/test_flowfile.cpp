@@ -471,9 +471,9 @@ TEST(FileSave, AFailedWriteKeepsThePreviousFile) {
   const QString path = dir.file("Robot.Qwf");
   ASSERT_TRUE(WriteFileBytes(path, "previous"));
   QString error;
-  {
+  for (int size : {2000, 64 * 1024}) {  // within and beyond the write buffer
     FileSizeLimit limit(1024);
-    EXPECT_FALSE(SaveFileBytes(path, QByteArray(64 * 1024, 'x'), &error));
+    EXPECT_FALSE(SaveFileBytes(path, QByteArray(size, 'x'), &error)) << size;
   }
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(ReadFileBytes(path), "previous");

@@ -1,0 +1,598 @@
+// Pages and their files: SavePage and LoadPage on page windows, and the main
+// window's New, Open, Save, sub-program numbers, save folders and the file of
+// the command line.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "editor/BlockButton.h"
+#include "editor/FileNames.h"
+#include "editor/PageWidgets.h"
+#include "editor/FlowFile.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Cp932.h"
+#include "platform/StatusBar.h"
+#include "shared/CommonText.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+#include "tests/support/MainWindowFixture.h"
+
+namespace {
+
+struct Rec {
+  int sno, cno, v1, v2, v3;
+  QString cmt;
+};
+
+class PageFileTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    for (int n = 1; n < kMsgCount; ++n) MsgTbl[0][n] = MsgTbl[1][n] = QStringLiteral("M%1").arg(n);
+    work_ = dir_->path() + QStringLiteral("work/");
+    QDir().mkpath(work_);
+    DatPath_ = work_;
+    for (int k = 0; k < kConnCount; ++k) ConnName[k].clear(), ConnMode[k] = 0;
+    SetupRec = TSetupRec{};
+    SetFileDialogHandler([this](const FileDialogCall& call) {
+      dialogs_.push_back(call);
+      return dialogAnswer_;
+    });
+  }
+  void TearDown() override {
+    QDir::setCurrent(QDir::tempPath());
+    MainWindowTest::TearDown();
+  }
+
+  static void Fill(TfrmProg* page, std::initializer_list<Rec> recs) {
+    for (const Rec& r : recs) {
+      const int i = page->BlockCount;
+      EditBuf.cno = r.cno;
+      page->CreateBlock(i, r.sno);
+      QWEAVE* b = page->Blocks[i];
+      if (HasCommandButton(r.sno)) {
+        b->cno = r.cno, b->val1 = r.v1, b->val2 = r.v2, b->val3 = r.v3, b->cmt = r.cmt;
+        page->RedrawBlock(i);
+      }
+    }
+  }
+  static std::vector<Rec> Contents(const TfrmProg* page) {
+    std::vector<Rec> out;
+    for (int i = 0; i < page->BlockCount; ++i) {
+      const QWEAVE* b = page->Blocks[i];
+      out.push_back({b->sno, b->cno, b->val1, b->val2, b->val3, b->cmt});
+    }
+    return out;
+  }
+  // A flow file written by a page of this program.
+  QString WriteFile(const QString& name, bool main, std::initializer_list<Rec> recs, const TSetupRec& setup = {}) {
+    QByteArray bytes = main ? "Title:Main - [ " : "Title:Sub-1 [ ";
+    bytes += name.toLatin1() + " ] " + main_->windowTitle().toLatin1() + "\r\n";
+    for (int k = 1; k <= 10; ++k) bytes += QByteArray("CN") + QByteArray::number(k).rightJustified(2, '0') + ":N" +
+                                          QByteArray::number(k) + "\r\n";
+    bytes += FlowRecordLine(0, kSetup, setup.cno, setup.val1, setup.val2, setup.val3, setup.cmt);
+    int n = 1;
+    for (const Rec& r : recs) bytes += FlowRecordLine(n++, r.sno, r.cno, r.v1, r.v2, r.v3, r.cmt);
+    const QString path = work_ + name + QStringLiteral(".Qwf");
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  static TSetupRec Plain() {
+    TSetupRec s;
+    s.cno = 7, s.val1 = 111111, s.val2 = 110000, s.val3 = 0;
+    return s;
+  }
+  TfrmProg* OpenSub(int page) {
+    main_->OpenPage(page);
+    return ProgPages[page];
+  }
+
+  QString work_;
+  QString dialogAnswer_;
+  std::vector<FileDialogCall> dialogs_;
+};
+
+bool operator==(const Rec& a, const Rec& b) {
+  return a.sno == b.sno && a.cno == b.cno && a.v1 == b.v1 && a.v2 == b.v2 && a.v3 == b.v3 && a.cmt == b.cmt;
+}
+void PrintTo(const Rec& r, std::ostream* os) {
+  *os << "{" << r.sno << "," << r.cno << "," << r.v1 << "," << r.v2 << "," << r.v3 << ",\"" << r.cmt.toStdString()
+      << "\"}";
+}
+
+// Lets no file grow beyond `limit` bytes while it lives (root is not stopped by
+// file permissions, this stops every writer).
+struct FileSizeLimit {
+  rlimit saved{};
+  void (*savedHandler)(int);
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit l = saved;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+  }
+};
+
+const std::initializer_list<Rec> kSample = {
+    {kIf, 14, 101050, 2, 0, QString::fromUtf8("前進")},
+    {kMotorFwd, kMotorFwd, 50, -50, 0, ""},
+    {kElse, 0, 0, 0, 0, ""},
+    {kLedRedOn, kLedRedOn, 1, 1, 0, "led"},
+    {kEnd, kEndOfIf, 0, 0, 0, ""},
+    {kWhile, 1, 0, 0, 0, ""},
+    {kBreak, 0, 0, 0, 0, ""},
+    {kEnd, kEndOfWhile, 0, 0, 0, ""},
+    {kSubCall, kSubCall, 1, 0, 0, "Turn"},
+};
+
+// ------------------------------------------------------------------ SavePage, LoadPage
+
+TEST_F(PageFileTest, SaveAndLoadRoundTripByteIdentical) {
+  TfrmProg* page = MainPage();
+  Fill(page, kSample);
+  SetupRec = Plain();
+  SetupRec.cmt = QString::fromUtf8("設定");
+  ConnName[0] = QStringLiteral("Ball");
+  const QString path = work_ + QStringLiteral("Robot.Qwf");
+  ASSERT_TRUE(page->SavePage(path));
+  EXPECT_EQ(page->StatusText(2), path);
+  EXPECT_EQ(page->windowTitle(), "Main - [ Robot ]");
+  const QByteArray first = ReadFileBytes(path);
+  EXPECT_TRUE(first.startsWith("Title:Main - [ Robot ] " + main_->windowTitle().toLatin1() + "\r\nCN01:Ball\r\n"));
+  EXPECT_TRUE(first.contains("[0001]:sno:01,cno:14,val:101050-000002-000000,cmt:\x91\x4F\x90\x69\r\n"));
+
+  ConnName[0].clear();
+  SetupRec = TSetupRec{};
+  page->ClearPage();
+  ASSERT_TRUE(page->LoadPage(work_ + QStringLiteral("Robot")));  // extension added
+  EXPECT_EQ(Contents(page), std::vector<Rec>(kSample));
+  EXPECT_EQ(page->Blocks[4]->level, 0);
+  EXPECT_EQ(page->Blocks[3]->level, 1);
+  EXPECT_EQ(ConnName[0], "Ball");
+  EXPECT_EQ(SetupRec.cmt, QString::fromUtf8("設定"));
+  EXPECT_EQ(page->StatusText(0), "P:9/9");
+  EXPECT_FALSE(page->Modified);
+  ASSERT_TRUE(page->SavePage(path));
+  EXPECT_EQ(ReadFileBytes(path), first);
+}
+
+TEST_F(PageFileTest, LoadedBlocksGetTheirControlsOnAShownPage) {
+  const QString path = WriteFile("Shown", true, kSample, Plain());
+  TfrmProg* page = MainPage();
+  ASSERT_TRUE(page->LoadPage(path));
+  EXPECT_EQ(page->Blocks[1]->btnCmd, nullptr);  // built when events are next handled
+  Pump();
+  ASSERT_NE(page->Blocks[1]->btnCmd, nullptr);
+  EXPECT_TRUE(page->Blocks[1]->btnCmd->isVisibleTo(page->pnlLayout));
+  EXPECT_EQ(page->Blocks[2]->btnCmd, nullptr);  // ELSE: structure button only
+  EXPECT_EQ(page->Blocks[3]->btnStruct->y(), 3 * kRowHeight + 8);
+  EXPECT_EQ(page->Blocks[3]->btnStruct->x(), 1 * kLevelWidth + 24);
+
+  // A sub page loaded and closed before events are handled builds nothing.
+  main_->OpenPage(4);
+  ASSERT_TRUE(ProgPages[4]->LoadPage(path));
+  EXPECT_EQ(ProgPages[4]->Blocks[0]->btnStruct, nullptr);
+  main_->ClosePage(4);
+  Pump();
+}
+
+TEST_F(PageFileTest, SetUpLineOfMainAndSubFiles) {
+  TSetupRec own = Plain();
+  own.val2 = 333332;  // CN7..CN10 PING, adv, sub-I/O 2
+  own.cmt = "sub";
+  const QString sub = WriteFile("Sub", false, {{kWait, kWait, 100, 0, 0, ""}}, own);
+  SetupRec = Plain();
+  SetupRec.cmt = "main";
+  SetupDef = 1;
+  TfrmProg* page = OpenSub(2);
+  ASSERT_TRUE(page->LoadPage(sub));
+  EXPECT_EQ(SetupRec.val2, 110000);  // a sub-program's set-up does not replace the record
+  EXPECT_EQ(SetupRec.cmt, "main");
+  EXPECT_EQ(ConnMode[6], kModePing);  // but it is decoded into the working set
+  EXPECT_TRUE(SetupFlags.adv);
+  EXPECT_TRUE(main_->mmSetupButton->isChecked());  // adv asks for the set-up button
+  EXPECT_FALSE(ConnName[0] == "N1");                // names only from a Main file
+
+  const QString main = WriteFile("Main", true, {{kOut, kOut, 1, 1, 0, ""}}, own);
+  ASSERT_TRUE(MainPage()->LoadPage(main));
+  EXPECT_EQ(SetupRec.val2, 333332);
+  EXPECT_EQ(SetupRec.cmt, "sub");
+  EXPECT_EQ(ConnName[9], "N10");
+  EXPECT_TRUE(main_->mmSetupButton->isChecked());
+  EXPECT_FALSE(MainPage()->Modified);
+}
+
+TEST_F(PageFileTest, OlderSetUpLineMarksThePageModifiedAndBlocksSetFlags) {
+  QByteArray bytes = "Title:Main - [ Old ] " + main_->windowTitle().toLatin1() + "\r\n";
+  bytes += "[0001]:sno:08,cno:07,val:111111-110000,cmt:\r\n";
+  bytes += "[0002]:sno:41,cno:41,val:000001-000000,cmt:Hello\r\n";
+  WriteFileBytes(work_ + "Old.Qwf", bytes);
+  SetupDef = 0;
+  main_->btnLcd->hide();
+  TfrmProg* page = MainPage();
+  ASSERT_TRUE(page->LoadPage(work_ + "Old.Qwf"));
+  EXPECT_TRUE(page->Modified);
+  ASSERT_EQ(page->BlockCount, 1);
+  EXPECT_EQ(page->Blocks[0]->cmt, "Hello");
+  EXPECT_TRUE(SetupFlags.useLcd);
+  EXPECT_TRUE(SetupFlags.adv);
+  EXPECT_FALSE(main_->btnLcd->isHidden());
+  EXPECT_TRUE(main_->mmSetupButton->isChecked());  // adv wants the set-up button
+}
+
+TEST_F(PageFileTest, LoadFailuresLeaveTheRightPage) {
+  TfrmProg* page = MainPage();
+  Fill(page, {{kWait, kWait, 10, 0, 0, "keep"}});
+  // Missing file: the page is unchanged.
+  EXPECT_FALSE(page->LoadPage(work_ + "Missing"));
+  EXPECT_EQ(page->StatusText(2), "Can't Open ... " + work_ + "Missing.Qwf");
+  EXPECT_EQ(page->BlockCount, 1);
+  EXPECT_TRUE(Boxes().empty());
+  // Not a flow file: unchanged, and said so.
+  WriteFileBytes(work_ + "Junk.Qwf", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+  EXPECT_FALSE(page->LoadPage(work_ + "Junk.Qwf"));
+  EXPECT_EQ(page->BlockCount, 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "File Error");
+  // An older file whose conversion is declined: the page is left empty.
+  ClearBoxes();
+  WriteFileBytes(work_ + "Older.Qwf", "Title:Main - [ Older ] Q-Weave [ Ver.20120101 ]\r\n"
+                                      "[0001]:sno:31,cno:31,val:010170-000000-000000,cmt:\r\n");
+  QueueAnswer(IDNO);
+  EXPECT_FALSE(page->LoadPage(work_ + "Older.Qwf"));
+  EXPECT_EQ(page->BlockCount, 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "M44");
+  QueueAnswer(IDYES);
+  EXPECT_TRUE(page->LoadPage(work_ + "Older.Qwf"));
+  ASSERT_EQ(page->BlockCount, 1);
+  EXPECT_EQ(page->Blocks[0]->val1, 10270);
+}
+
+TEST_F(PageFileTest, DamagedAndOverlongFilesLoadWhatTheyCan) {
+  QByteArray bytes = "Title:Main - [ Big ] " + main_->windowTitle().toLatin1() + "\r\n";
+  for (int i = 1; i <= 1001; ++i) bytes += FlowRecordLine(i, kWait, kWait, i, 0, 0, "");
+  bytes += "[1002]:sno:21,cno:2";  // cut off in the middle
+  WriteFileBytes(work_ + "Big.Qwf", bytes);
+  TfrmProg* page = MainPage();
+  ASSERT_TRUE(page->LoadPage(work_ + "Big.Qwf"));
+  EXPECT_EQ(page->BlockCount, kMaxBlocks);
+  EXPECT_EQ(page->Blocks[kMaxBlocks - 1]->val1, 1000);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "File Error");
+  EXPECT_TRUE(Boxes()[0].text.contains("1003"));
+}
+
+TEST_F(PageFileTest, FailedSaveKeepsThePreviousFileAndThePageModified) {
+  TfrmProg* page = MainPage();
+  const QString path = WriteFile("Keep", true, {{kWait, kWait, 1, 0, 0, ""}}, Plain());
+  const QByteArray before = ReadFileBytes(path);
+  ASSERT_TRUE(page->LoadPage(path));
+  Fill(page, {{kCode, kCode, 0, 0, 0, QString(4000, 'x')}});
+  page->SetModified(true);
+  dialogAnswer_ = path;
+  {
+    FileSizeLimit limit(1024);
+    main_->mmSaveClick();
+  }
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_TRUE(page->Modified);
+  EXPECT_EQ(page->StatusText(2), path);  // still the page's file
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "File Error");
+  EXPECT_TRUE(Boxes()[0].text.startsWith("Can't Save ... " + path));
+  EXPECT_EQ(QDir(work_).entryList(QDir::Files), QStringList{"Keep.Qwf"});
+}
+
+// ------------------------------------------------------------------ Save
+
+TEST_F(PageFileTest, SaveOfANewMainPageOffersTheDefaultName) {
+  TfrmProg* page = MainPage();
+  page->SetModified(false);  // an empty page takes its default name
+  NewFileNo = 4;
+  Fill(page, {{kWait, kWait, 1, 0, 0, ""}});
+  page->SetModified(true);
+  dialogAnswer_ = work_ + "sub/Robot";  // no extension typed
+  QDir().mkpath(work_ + "sub");
+  QTest::mouseClick(main_->btnSave, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].save);
+  EXPECT_EQ(dialogs_[0].fileName, work_ + "NewFile-04");
+  EXPECT_EQ(dialogs_[0].folder, work_);
+  EXPECT_EQ(dialogs_[0].defaultSuffix, "Qwf");
+  EXPECT_TRUE(QFileInfo::exists(work_ + "sub/Robot.Qwf"));
+  EXPECT_FALSE(page->Modified);
+  EXPECT_EQ(page->windowTitle(), "Main - [ Robot ]");
+  EXPECT_EQ(DatPath_, work_ + "sub/");
+  EXPECT_EQ(main_->pnlUserPath->text(), DatPath_);
+
+  dialogAnswer_.clear();  // cancelled: nothing changes
+  page->SetModified(true);
+  main_->mmSaveClick();
+  EXPECT_TRUE(page->Modified);
+}
+
+TEST_F(PageFileTest, HistorySaveAndSubPageSaveRenameTheCalls) {
+  TfrmProg* main = MainPage();
+  Fill(main, {{kSubCall, kSubCall, 3, 0, 0, "SubFile-03"}, {kSubCall, kSubCall, 2, 0, 0, "Other"}});
+  TfrmProg* sub = OpenSub(3);
+  Fill(sub, {{kWait, kWait, 5, 0, 0, ""}});
+  sub->SetModified(true);
+  main_->mmBuildHistory->setChecked(true);
+  dialogAnswer_ = work_ + "Turn.Qwf";
+  main_->mmSaveClick();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].fileName, work_ + "SubFile-03");
+  const QStringList files = QDir(work_).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("Turn_#001-")) << files[0].toStdString();
+  EXPECT_EQ(main->Blocks[0]->cmt, BaseFileName(files[0]));
+  EXPECT_EQ(main->Blocks[1]->cmt, "Other");
+  EXPECT_EQ(CurPage, 3);
+  EXPECT_FALSE(sub->Modified);
+}
+
+// ------------------------------------------------------------------ New
+
+TEST_F(PageFileTest, NewOnMainEmptiesItAndClosesEverySubPage) {
+  Fill(MainPage(), {{kSubCall, kSubCall, 1, 0, 0, "A"}});
+  Fill(OpenSub(1), {{kWait, kWait, 1, 0, 0, ""}});
+  OpenSub(5);
+  CurPage = 0;
+  MainPage()->sBar->SetText(2, work_ + "NewFile-07.Qwf");
+  WriteFileBytes(work_ + "NewFile-00.Qwf", "x");
+  QTest::mouseClick(main_->btnNew, Qt::LeftButton);
+  EXPECT_EQ(MainPage()->BlockCount, 0);
+  EXPECT_FALSE(PageOpen[1]);
+  EXPECT_FALSE(PageOpen[5]);
+  EXPECT_EQ(MainPage()->StatusText(2), "");
+  EXPECT_EQ(NewFileNo, 1);
+  EXPECT_EQ(MainPage()->windowTitle(), "Main - [ NewFile-01 ]");
+  EXPECT_TRUE(Boxes().empty());  // nothing was modified
+}
+
+TEST_F(PageFileTest, NewOnASubPageResetsItAndThePagesAfterIt) {
+  TfrmProg* main = MainPage();
+  Fill(main, {{kWait, kWait, 1, 0, 0, ""}});
+  TfrmProg* sub2 = OpenSub(2);
+  Fill(sub2, {{kWait, kWait, 2, 0, 0, ""}});
+  TfrmProg* sub4 = OpenSub(4);
+  Fill(sub4, {{kWait, kWait, 4, 0, 0, ""}});
+  OpenSub(7);
+  TfrmProg* sub3 = OpenSub(3);
+  Fill(sub3, {{kWait, kWait, 3, 0, 0, ""}});
+  main_->mmNewClick();
+  EXPECT_EQ(main->BlockCount, 1);
+  ASSERT_TRUE(PageOpen[2]);
+  EXPECT_EQ(sub2->BlockCount, 1);
+  ASSERT_TRUE(PageOpen[3]);
+  EXPECT_EQ(sub3->BlockCount, 0);
+  EXPECT_EQ(sub3->windowTitle(), "Sub-3 [ SubFile-03 ]");
+  EXPECT_FALSE(PageOpen[4]);
+  EXPECT_FALSE(PageOpen[7]);
+}
+
+TEST_F(PageFileTest, NewAsksBeforeDiscardingEdits) {
+  TfrmProg* main = MainPage();
+  Fill(main, {{kWait, kWait, 1, 0, 0, ""}});
+  main->sBar->SetText(2, work_ + "Robot.Qwf");
+  main->SetModified(true);
+  QueueAnswer(IDNO);
+  main_->mmNewClick();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "M42");
+  EXPECT_EQ(Boxes()[0].caption, "M44");
+  EXPECT_EQ(Boxes()[0].flags, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(main->BlockCount, 1);
+  EXPECT_TRUE(main->Modified);
+  EXPECT_EQ(main->StatusText(2), work_ + "Robot.Qwf");
+
+  // An unmodified Main page with a modified sub page that New would close.
+  main->SetModified(false);
+  TfrmProg* sub = OpenSub(2);
+  Fill(sub, {{kWait, kWait, 2, 0, 0, ""}});
+  sub->SetModified(true);
+  CurPage = 0;
+  ClearBoxes();
+  QueueAnswer(IDNO);
+  main_->mmNewClick();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].text.startsWith(sub->windowTitle()));
+  EXPECT_TRUE(PageOpen[2]);
+  QueueAnswer(IDYES);
+  main_->mmNewClick();
+  EXPECT_FALSE(PageOpen[2]);
+  EXPECT_EQ(main->BlockCount, 0);
+}
+
+TEST_F(PageFileTest, NewAppliesTheDefaultSetUpBySetupDef) {
+  struct Case {
+    int setupDef, answer;
+    bool reset;
+  };
+  for (const Case& c : {Case{0, IDNO, false}, Case{1, IDNO, true}, Case{2, IDYES, true}, Case{2, IDNO, false}}) {
+    SetupDef = c.setupDef;
+    ConnName[0] = "Mine";
+    ClearBoxes();
+    if (c.setupDef == 2) QueueAnswer(c.answer);
+    main_->mmNewClick();
+    EXPECT_EQ(ConnName[0] == "Mine", !c.reset) << c.setupDef;
+    EXPECT_EQ(Boxes().size(), c.setupDef == 2 ? 1u : 0u);
+  }
+}
+
+// ------------------------------------------------------------------ Open
+
+TEST_F(PageFileTest, OpenOnMainClosesTheSubPagesAndMovesTheFolder) {
+  QDir().mkpath(work_ + "other");
+  const QString path = work_ + "other/Robot.Qwf";
+  {
+    const QString written = WriteFile("Robot", true, kSample, Plain());
+    QFile::rename(written, path);
+  }
+  OpenSub(1);
+  OpenSub(2);
+  CurPage = 0;
+  dialogAnswer_ = path;
+  QTest::mouseClick(main_->btnOpen, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_FALSE(dialogs_[0].save);
+  EXPECT_EQ(dialogs_[0].folder, work_);
+  EXPECT_EQ(dialogs_[0].filter, main_->FileFilter());
+  EXPECT_FALSE(PageOpen[1]);
+  EXPECT_FALSE(PageOpen[2]);
+  EXPECT_EQ(Contents(MainPage()), std::vector<Rec>(kSample));
+  EXPECT_FALSE(MainPage()->Modified);
+  EXPECT_EQ(DatPath_, work_ + "other/");
+  EXPECT_EQ(QDir::currentPath() + "/", work_ + "other/");
+  EXPECT_EQ(main_->pnlUserPath->text(), DatPath_);
+}
+
+TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
+  const QString turn = WriteFile("Turn", false, {{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}, Plain());
+  TfrmProg* main = MainPage();
+  Fill(main, {{kSubCall, kSubCall, 1, 0, 0, "Turn"}, {kSubCall, kSubCall, 2, 0, 0, "Old"}});
+  TfrmProg* sub1 = OpenSub(1);
+  Fill(sub1, {{kWait, kWait, 1, 0, 0, ""}});
+  sub1->SetModified(true);
+  TfrmProg* sub2 = OpenSub(2);
+  dialogAnswer_ = turn;
+
+  // Sub-1 holds unsaved edits: declining keeps everything.
+  QueueAnswer(IDNO);
+  main_->OpenFlowFile();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].text.startsWith(sub1->windowTitle()));
+  EXPECT_TRUE(PageOpen[1]);
+  EXPECT_EQ(main->Blocks[1]->cmt, "Old");
+  EXPECT_EQ(sub2->BlockCount, 0);
+
+  QueueAnswer(IDYES);
+  main_->OpenFlowFile();
+  EXPECT_FALSE(PageOpen[1]);
+  ASSERT_EQ(sub2->BlockCount, 1);
+  EXPECT_EQ(sub2->Blocks[0]->sno, kSpinLeft);
+  EXPECT_EQ(main->Blocks[1]->cmt, "Turn");  // the call of Sub-2 names the file now
+  EXPECT_EQ(sub2->windowTitle(), "Sub-2 [ Turn ]");
+}
+
+TEST_F(PageFileTest, OpenAsksAboutTheCurrentPage) {
+  TfrmProg* main = MainPage();
+  Fill(main, {{kWait, kWait, 1, 0, 0, ""}});
+  main->SetModified(true);
+  dialogAnswer_ = WriteFile("X", true, {}, Plain());
+  QueueAnswer(IDNO);
+  main_->mmOpenClick();
+  EXPECT_TRUE(dialogs_.empty());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "M43");
+  EXPECT_EQ(main->BlockCount, 1);
+}
+
+// ------------------------------------------------------------------ sub-programs
+
+TEST_F(PageFileTest, SubNumberForFileRefusesWhenEveryNumberIsTaken) {
+  TfrmProg* main = MainPage();
+  for (int k = 1; k <= kLastPlainSubPage; ++k) Fill(main, {{kSubCall, kSubCall, k, 0, 0, QString("F%1").arg(k)}});
+  Fill(main, {{kSubCall, kSubCall, 0, 0, 0, ""}});
+  EXPECT_EQ(main_->SubNumberForFile("F12"), 12);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(main_->SubNumberForFile("New"), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "M44");
+  EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
+  main->Blocks[3]->cno = kWait;  // the call of F4 goes
+  EXPECT_EQ(main_->SubNumberForFile("New"), 4);
+}
+
+TEST_F(PageFileTest, LoadSubProgramFindsTheFileInTheProgramFolderAndKeepsEdits) {
+  WriteFile("Turn", false, {{kSpinRight, kSpinRight, 40, 40, 0, ""}}, Plain());
+  // A call written on Windows: only the name counts.
+  ASSERT_TRUE(main_->LoadSubProgram(3, "C:\\Users\\pupil\\Q-Weave\\Turn"));
+  TfrmProg* sub = ProgPages[3];
+  ASSERT_EQ(sub->BlockCount, 1);
+  EXPECT_EQ(sub->StatusText(2), work_ + "Turn");
+  // Nothing outside the program folder is reached through a call.
+  WriteFileBytes(dir_->path() + "Outside.Qwf", ReadFileBytes(work_ + "Turn.Qwf"));
+  EXPECT_FALSE(main_->LoadSubProgram(3, "../Outside"));
+  EXPECT_EQ(sub->StatusText(2), "Can't Open ... " + work_ + "Outside.Qwf");
+
+  ASSERT_TRUE(main_->LoadSubProgram(3, "Turn"));
+  Fill(sub, {{kWait, kWait, 9, 0, 0, "mine"}});
+  sub->SetModified(true);
+  ClearBoxes();
+  QueueAnswer(IDNO);
+  EXPECT_FALSE(main_->LoadSubProgram(3, "Turn"));
+  EXPECT_EQ(sub->BlockCount, 2);
+  EXPECT_TRUE(sub->Modified);
+  ASSERT_EQ(Boxes().size(), 1u);
+  QueueAnswer(IDYES);
+  EXPECT_TRUE(main_->LoadSubProgram(3, "Turn"));
+  EXPECT_EQ(sub->BlockCount, 1);
+}
+
+// ------------------------------------------------------------------ folders, command line
+
+TEST_F(PageFileTest, SaveFolderCommands) {
+  const QString install = ProgramDir() + NativePath(CommonText::UserDir[ProductNo]);
+  DefPath_ = work_;
+  DatPath_ = work_ + "elsewhere/";
+  main_->mmSaveFolder->aboutToShow();
+  EXPECT_TRUE(main_->mmInitDefPath->isVisible());
+  EXPECT_EQ(main_->mmInitDefPath->text(), "M20 >> " + install);
+  main_->mmSetDefPath->trigger();
+  EXPECT_EQ(DatPath_, work_);
+  EXPECT_EQ(main_->pnlUserPath->text(), work_);
+  main_->mmInitDefPath->trigger();
+  EXPECT_EQ(DefPath_, install);
+  EXPECT_EQ(DatPath_, install);
+  main_->mmSaveFolder->aboutToShow();
+  EXPECT_FALSE(main_->mmInitDefPath->isVisible());
+
+  DatPath_ = work_;
+  QueueAnswer(IDYES);
+  QTest::mouseDClick(main_->pnlUserPath, Qt::LeftButton);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "M46 : M14\r\n" + work_);
+  EXPECT_EQ(Boxes()[0].caption, "M45");
+  EXPECT_EQ(Boxes()[0].flags, MB_YESNO | MB_ICONWARNING);
+  EXPECT_EQ(DefPath_, work_);
+  EXPECT_EQ(main_->mmSetDefPath->text(), "M19 >> " + work_);
+}
+
+TEST_F(PageFileTest, CommandLineFileLoadsIntoTheMainPage) {
+  const QString path = WriteFile("Start", true, kSample, Plain());
+  DatPath_ = dir_->path();
+  main_->LoadCommandLineFile(path);
+  EXPECT_EQ(Contents(MainPage()), std::vector<Rec>(kSample));
+  EXPECT_FALSE(MainPage()->Modified);
+  EXPECT_EQ(CurPage, 0);
+  EXPECT_EQ(DatPath_, work_);
+  EXPECT_EQ(QDir::currentPath() + "/", work_);
+}
+
+TEST_F(PageFileTest, FileMenuIsEnabled) {
+  for (QAction* a : {main_->mmNew, main_->mmOpen, main_->mmSave, main_->mmSetDefPath, main_->mmInitDefPath})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_TRUE(main_->btnNew->isEnabled());
+  EXPECT_TRUE(main_->btnOpen->isEnabled());
+  EXPECT_EQ(main_->FileFilter().section(";;", 0, 0), "Q-Weave (*.Qwf *.qwf *.QWF)");
+}
+
+}  // namespace
