@@ -14,7 +14,6 @@
 #include <QScrollBar>
 
 #include "editor/BlockRules.h"
-#include "editor/DefaultSetup.h"
 #include "editor/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
@@ -120,7 +119,7 @@ void TfrmMain::mmNewClick() {
   if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, 42)) return;
   page->sBar->SetText(2, QString());
 
-  ApplyDefaultSetup(NewResetsSetup());
+  DefaultSetup(NewResetsSetup());
 
   if (FlowStyle()) {
     ResetPages();
