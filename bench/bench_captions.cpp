@@ -13,18 +13,23 @@
 
 namespace {
 
+QWEAVE Block(int sno, int cno, int v1 = 0, int v2 = 0, int v3 = 0) {
+  QWEAVE b;
+  b.sno = sno;
+  b.cno = cno;
+  b.val1 = v1;
+  b.val2 = v2;
+  b.val3 = v3;
+  return b;
+}
+
 std::vector<QWEAVE> MixedPage() {
   const QWEAVE kinds[] = {
-      {.sno = kMotorFwd, .cno = 21, .val1 = 50, .val2 = 50},
-      {.sno = kWait, .cno = 29, .val1 = 1500},
-      {.sno = kIf, .cno = 14, .val1 = 50, .val2 = 30021, .val3 = 240000},
-      {.sno = kVar, .cno = 31, .val1 = 21, .val2 = 5},
-      {.sno = kLedGreenOn, .cno = 35, .val2 = 1},
-      {.sno = kPwm, .cno = 38, .val1 = 50200, .val2 = 300402, .val3 = 999503},
-      {.sno = kLcd, .cno = 41, .val1 = 40102, .val2 = 30400},
-      {.sno = kWhile, .cno = 45, .val1 = 100301, .val2 = 10020},
-      {.sno = kFor, .cno = 5, .val1 = 3},
-      {.sno = kIf, .cno = 43, .val1 = 17, .val2 = 3},
+      Block(kMotorFwd, 21, 50, 50),          Block(kWait, 29, 1500),
+      Block(kIf, 14, 50, 30021, 240000),     Block(kVar, 31, 21, 5),
+      Block(kLedGreenOn, 35, 0, 1),          Block(kPwm, 38, 50200, 300402, 999503),
+      Block(kLcd, 41, 40102, 30400),         Block(kWhile, 45, 100301, 10020),
+      Block(kFor, 5, 3),                     Block(kIf, 43, 17, 3),
   };
   std::vector<QWEAVE> page;
   for (int i = 0; i < kMaxBlocks; ++i) {
