@@ -232,6 +232,7 @@ void TfrmMain::CreateSidePanel() {
   pnlFunction = new QFrame(client_);
   pnlFunction->setFrameShape(QFrame::NoFrame);
   pnlFunction->setAutoFillBackground(true);
+  pnlFunction->installEventFilter(this);
   pnlButton = new QFrame(pnlFunction);
   pnlButton->setFrameShape(QFrame::Panel);
   pnlButton->setFrameShadow(QFrame::Raised);
@@ -423,11 +424,16 @@ void TfrmMain::FormActivate() {
   ApplyWallpaper();
   memoMsg->hide();
   memoMsg->clear();
-  memoMsg->setGeometry(0, pnlFunction->height() - (pnlFunction->height() - pnlButton->height() - 20),
-                       pnlFunction->width(), pnlFunction->height() - pnlButton->height() - 20);
+  memoMsg->resize(pnlFunction->width(), pnlFunction->height() - pnlButton->height() - 20);
+  AlignMemoToBottom();
 
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1) LoadCommandLineFile(arguments[1]);
+}
+
+// The log memo keeps to the bottom of the side panel.
+void TfrmMain::AlignMemoToBottom() {
+  memoMsg->setGeometry(0, pnlFunction->height() - memoMsg->height(), pnlFunction->width(), memoMsg->height());
 }
 
 // --- Pages --------------------------------------------------------------------------------------
@@ -570,6 +576,7 @@ void TfrmMain::ApplyWallpaper() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlFunction && event->type() == QEvent::Resize) AlignMemoToBottom();
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == imgLogo) {
       mmFuncPnlPosClick();

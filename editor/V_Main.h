@@ -171,6 +171,7 @@ class TfrmMain : public QMainWindow {
   void CreateSidePanel();
   void LayoutSidePanel();
   void ApplyWallpaper();
+  void AlignMemoToBottom();
   void LoadPictures();
   void TileSubWindows(bool vertical);
   void ConnectFileCommands();
