@@ -576,7 +576,7 @@ void TfrmMain::ApplyWallpaper() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pnlFunction && event->type() == QEvent::Resize) AlignMemoToBottom();
+  if (watched == pnlFunction && event->type() == QEvent::Resize && memoMsg) AlignMemoToBottom();
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == imgLogo) {
       mmFuncPnlPosClick();
