@@ -22,6 +22,7 @@ bool Save(const Listing& listing, const QString& path, BuildFailure& failure) {
 
 bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& listing, BuildFailure& failure) {
   const PageRef main = pages.Page(0);
+  const QString mainPath = main.filePath;
   SetupFlags.userIntr = CallsTimerInterrupt(main.blocks, main.count);
 
   const QString defines = s.buildDir + QStringLiteral("V_Type.h");
@@ -57,7 +58,7 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& lis
       }
     }
     if (!pages.ReloadMain()) {
-      failure.text = ReadFailureText(pages.Page(0).filePath);
+      failure.text = ReadFailureText(mainPath);
       return false;
     }
     top = 0;

@@ -68,6 +68,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   setStatusBar(sBar);
   FormCreate();
   ConnectFileCommands();
+  ConnectBuildCommands();
 }
 
 TfrmMain::~TfrmMain() {
@@ -546,6 +547,7 @@ void TfrmMain::mmJpnClick() {
       {btnMcb, 94},   {btnOut, 95},   {btnCode, 96},  {btnContinue, 97}, {btnSubProg, 98}, {btnReturn, 99},
       {btnServo, 102}, {btnUss, 155}};
   for (const auto& [button, n] : hints) button->setToolTip(Msg(n));
+  SetBuildJob(BuildJob);
   if (Tag != 1) return;
   for (int page = 0; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) form->SetModified(form->Modified);
@@ -591,8 +593,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Captions and the C view ----------------------------------------------------------------------
-
-void TfrmMain::FlowSourceChanged(TfrmProg*) {}
 
 // --- Resizing ------------------------------------------------------------------------------------------
 

@@ -153,6 +153,16 @@ class TfrmMain : public QMainWindow {
   // A page's flow changed: its C view follows.
   void FlowSourceChanged(TfrmProg* page);
 
+  // Build commands (V_MainBuild.cpp).
+  void mmBuildClick();
+  bool SaveBeforeBuild();
+  void SetBuildJob(int mode);
+  void mmBuildPathNameClick();
+  void mmBuildOverWriteClick();
+  void mmBuildConfirmClick();
+  void mmBuildHistoryClick();
+  QString dlgSaveFileName;  // the program saved before the last build
+
   // Palette buttons in the order of their table.
   QList<TPaletteButton*> PaletteButtons() const;
 
@@ -176,6 +186,7 @@ class TfrmMain : public QMainWindow {
   void TileSubWindows(bool vertical);
   void ConnectFileCommands();
   bool ConfirmDiscard(int first, int last, int message);
+  void ConnectBuildCommands();
   QWidget* client_ = nullptr;
   bool closing_ = false;
 };

@@ -1,0 +1,508 @@
+#include "blocks/V_Build.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "blocks/BuildSource.h"
+#include "blocks/CodeGen.h"
+#include "editor/FileNames.h"
+#include "editor/Settings.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Process.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+TfrmBuild* frmBuild = nullptr;
+
+namespace {
+
+constexpr int kTopHeight = 65;
+constexpr int kErrorPaneHeight = 150;
+const QString kFileError = QStringLiteral("File Error");
+
+// The pages as the build reaches them: the page windows of the main window.
+class PageWindows : public CodeGen::PageAccess {
+ public:
+  CodeGen::PageRef Page(int page) override {
+    TfrmProg* form = frmMain ? frmMain->Page(page) : nullptr;
+    if (!form) return {};
+    return {form->Blocks, form->BlockCount, form->windowTitle(), form->StatusText(2)};
+  }
+  bool LoadSubProgram(int page, const QString& fileName) override {
+    if (frmMain->Page(page)) return true;  // open already: built as it stands
+    frmMain->OpenPage(page);
+    const QString path = SubProgramPath(fileName, DatPath_);
+    TfrmProg* form = frmMain->Page(page);
+    return form && !path.isEmpty() && form->LoadPage(path);
+  }
+  void CloseSubProgram(int page) override { frmMain->ClosePage(page); }
+  bool ReloadMain() override {
+    CurPage = 0;
+    TfrmProg* main = frmMain->Page(0);
+    return main && main->LoadPage(main->StatusText(2));
+  }
+};
+
+QString ChangeFileExt(const QString& path, const QString& ext) { return RemoveFileExt(path) + ext; }
+
+// The first line of a text file without its line end ("" when unreadable).
+QString FirstLine(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QByteArray line = file.readLine();
+  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+  return FromAnsi(line);
+}
+
+void ShowListing(QPlainTextEdit* memo, const CodeGen::Listing& listing) {
+  const int scroll = memo->verticalScrollBar()->value();
+  memo->setPlainText(listing.Text());
+  memo->verticalScrollBar()->setValue(scroll);
+}
+
+bool CopyReplacing(const QString& from, const QString& to) {
+  if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
+  return QFile::copy(from, to);
+}
+
+}  // namespace
+
+TfrmBuild::TfrmBuild(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmBuild"));
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  setFont(font);
+
+  pnlTop = new QWidget(this);
+  pnlTop->setFixedHeight(kTopHeight);
+  btnOk = new QPushButton(pnlTop);
+  btnOk->setGeometry(8, 8, 89, 27);
+  btnOk->setAutoDefault(false);
+  pnlQwfFname = new QLabel(pnlTop);
+  pnlQwfFname->setGeometry(104, 8, 300, 27);
+  pnlQwfFname->setFrameShape(QFrame::Panel);
+  pnlQwfFname->setFrameShadow(QFrame::Sunken);
+  btnCancel = new QToolButton(pnlTop);
+  btnCancel->setGeometry(460, 8, 89, 27);
+  btnCancel->setFocusPolicy(Qt::NoFocus);
+  prgBar = new QProgressBar(pnlTop);
+  prgBar->setGeometry(8, 41, 396, 18);
+  prgBar->setTextVisible(false);
+  ckDownLoad = new QCheckBox(QStringLiteral("DownLoad"), pnlTop);
+  ckDownLoad->setGeometry(412, 41, 80, 18);
+  ckPwrOnRun = new QCheckBox(QStringLiteral("PwrOn Run"), pnlTop);
+  ckPwrOnRun->setGeometry(412, 22, 90, 18);
+
+  spltErr = new QSplitter(Qt::Vertical, this);
+  spltErr->setHandleWidth(4);
+  spltErr->setChildrenCollapsible(false);
+  QFont listingFont(QStringLiteral("ＭＳ 明朝"));
+  listingFont.setStyleHint(QFont::TypeWriter);
+  memoBuild = new QPlainTextEdit(spltErr);
+  memoBuild->setFont(listingFont);
+  memoBuild->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memoBuild->setReadOnly(true);
+  memoErr = new QPlainTextEdit(spltErr);
+  memoErr->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memoErr->setReadOnly(true);
+  memoErr->viewport()->installEventFilter(this);
+  spltErr->addWidget(memoBuild);
+  spltErr->addWidget(memoErr);
+  spltErr->setStretchFactor(0, 1);
+
+  sBar = new TStatusPanels({60, 50}, this);
+  sBar->installEventFilter(this);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(pnlTop);
+  column->addWidget(spltErr, 1);
+  column->addWidget(sBar);
+
+  connect(btnOk, &QPushButton::clicked, this, &TfrmBuild::btnOkClick);
+  connect(btnCancel, &QToolButton::clicked, this, &TfrmBuild::btnCancelClick);
+  resize(560, 495);
+  FormCreate();
+}
+
+TfrmBuild::~TfrmBuild() {
+  if (frmBuild == this) frmBuild = nullptr;
+}
+
+bool TfrmBuild::FlowStyle() const { return !frmMain || frmMain->mmQWeave->isChecked(); }
+
+QString TfrmBuild::DefaultBuildDir() const { return ExtractFilePath(NativePath(BatFile_)); }
+
+void TfrmBuild::FormCreate() {
+  setWindowTitle(QStringLiteral("Q-Weave Build"));
+  memoErr->hide();
+  ckPwrOnRun->setChecked(false);
+}
+
+void TfrmBuild::FormShow() {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int height = FlowStyle() ? 460 : pnlTop->height() + sBar->sizeHint().height();
+  resize(width(), height);
+  move(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2);
+
+  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
+  ProgFile = page ? page->StatusText(2) : QString();
+  pnlQwfFname->setText(ExtractFileName(ProgFile));
+  BuildDir = DefaultBuildDir();
+
+  sBar->SetText(0, Mcu2620 == 1 ? QStringLiteral("18F2620") : QStringLiteral("18F2520"));
+  sBar->SetText(1, BuildDir);
+  sBarTag = 0;
+
+  btnOk->setText(Msg(53));
+  btnCancel->setText(Msg(54));
+  btnCancel->move(pnlTop->width() - btnCancel->width() - 8, btnCancel->y());
+
+  ckDownLoad->setChecked(true);
+  ckDownLoad->setEnabled(false);
+  memoBuild->clear();
+  memoErr->clear();
+  memoErr->hide();
+  prgBar->hide();
+  ckPwrOnRun->setVisible(ckPwrOnRun->isChecked());
+
+  btnOk->setEnabled(true);
+  btnOk->setFocus();
+}
+
+void TfrmBuild::SetBuilding(bool building) {
+  building_ = building;
+  btnOk->setEnabled(!building);
+  btnCancel->setEnabled(!building);
+  const QCursor cursor = building ? QCursor(Qt::WaitCursor) : QCursor();
+  btnOk->setCursor(cursor);
+  pnlTop->setCursor(cursor);
+}
+
+void TfrmBuild::btnOkClick() {
+  if (building_) return;
+  if (BuildDir.isEmpty() || !QDir(BuildDir).exists()) {
+    AppMessageBox(Msg(57), Msg(44), MB_OK | MB_ICONWARNING);
+    BatFile_ = DefaultBatFile();
+    ChooseBuildPath();
+    return;
+  }
+  SetBuilding(true);
+  QDir::setCurrent(DatPath_);
+
+  const bool generated = FlowStyle() ? GenerateBuildSource() : CopyCodeSource(memoBuild);
+  const bool good = generated && RunBuild();
+  if (!generated) {
+    HexReady = 0;
+    ckDownLoad->setChecked(false);
+  }
+
+  SetBuilding(false);
+  if (good && ckDownLoad->isChecked()) {
+    done(mrOk);
+    return;
+  }
+  if (good) btnCancel->setText(Msg(55));
+  ShowResultView();
+}
+
+void TfrmBuild::ShowResultView() {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  resize(width(), std::max(pnlTop->height() + kErrorPaneHeight + 100, screen.height() - 200));
+  move(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2);
+  memoErr->show();
+  const int total = spltErr->height();
+  spltErr->setSizes({std::max(0, total - kErrorPaneHeight - spltErr->handleWidth()), kErrorPaneHeight});
+}
+
+void TfrmBuild::btnCancelClick() {
+  if (building_) return;
+  done(btnCancel->text() == Msg(55) ? mrOk : mrCancel);
+}
+
+void TfrmBuild::reject() {
+  if (!building_) QDialog::reject();
+}
+
+void TfrmBuild::closeEvent(QCloseEvent* event) {
+  if (building_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+bool TfrmBuild::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sBar && event->type() == QEvent::MouseButtonDblClick) {
+    sBarDblClick();
+    return true;
+  }
+  if (watched == memoErr->viewport() && event->type() == QEvent::MouseButtonRelease) memoErrClick();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmBuild::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+// --- The build run -----------------------------------------------------------------------
+
+void TfrmBuild::ShowFailure(const QString& text) { AppMessageBox(text, kFileError, MB_OK | MB_ICONWARNING); }
+
+bool TfrmBuild::RunBuild() {
+  const QString line = FirstLine(NativePath(BatFile_));
+  const QString pathPrefix = line.startsWith(QLatin1String("PATH=")) ? line.mid(5) : QString();
+
+  const QString hex = BuildDir + QStringLiteral("User.Hex");
+  QFile::remove(BuildDir + QStringLiteral("User.o"));
+  if (QFileInfo::exists(hex) && !QFile::remove(hex)) {
+    HexReady = 0;
+    ckDownLoad->setChecked(false);
+    ShowFailure(QStringLiteral("Can't delete ") + hex);
+    memoErr->setPlainText(QStringLiteral("Can't delete ") + hex);
+    return false;
+  }
+  BatName = Mcu2620 == 1 ? QStringLiteral("cl2620.Bat") : QStringLiteral("cl2520.Bat");
+
+  runPathPrefix_ = pathPrefix;
+  RunHiddenAndWait(BatName, BuildDir + QStringLiteral("err.txt"));
+  runPathPrefix_.clear();
+
+  bool good = QFileInfo::exists(hex);
+  QString copyFailure;
+  if (good && !ProgFile.isEmpty()) {
+    const QString hexCopy = ChangeFileExt(ProgFile, QStringLiteral(".Hex"));
+    if (!CopyReplacing(hex, hexCopy)) copyFailure = hexCopy;
+    const QString source = ChangeFileExt(ProgFile, QStringLiteral(".c"));
+    if (copyFailure.isEmpty() && FlowStyle() && !CopyReplacing(BuildDir + QStringLiteral("User.c"), source))
+      copyFailure = source;
+    good = copyFailure.isEmpty();
+  }
+  if (good) {
+    HexReady = 1;
+    AppMessageBox(Msg(58), QStringLiteral("Complete!"), MB_OK | MB_ICONINFORMATION);
+  } else {
+    HexReady = 0;
+    ckDownLoad->setChecked(false);
+    if (!copyFailure.isEmpty())
+      ShowFailure(QStringLiteral("Can't perform one of the following file operations: Open, Write, Close.\r\n") +
+                  copyFailure);
+    else
+      AppMessageBox(Msg(59), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
+  }
+  prgBar->hide();
+  LoadErrorPane(BuildDir + QStringLiteral("err.txt"));
+  return good;
+}
+
+bool TfrmBuild::RunHiddenAndWait(const QString& file, const QString& outputFile) {
+  prgBar->setMaximum(100);
+  prgBar->setValue(0);
+  prgBar->show();
+  auto advance = [this] {
+    if (prgBar->value() < prgBar->maximum()) prgBar->setValue(prgBar->value() + 1);
+  };
+  const HiddenRun run{QStringLiteral("/bin/sh"), {file}, BuildDir, outputFile, runPathPrefix_};
+  const HiddenRunResult result = RunHidden(run, advance);
+  if (result != HiddenRunResult::Finished) {
+    AppMessageBox(QStringLiteral("Prosess Error!"), AppTitle, MB_OK);
+    return false;
+  }
+  // The bar runs on to its end, 10 ms a step.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 next = 10;
+  while (prgBar->value() < prgBar->maximum()) {
+    if (clock.elapsed() >= next) {
+      advance();
+      next += 10;
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void TfrmBuild::LoadErrorPane(const QString& path) {
+  QFile file(path);
+  memoErr->setPlainText(file.open(QIODevice::ReadOnly) ? FromAnsi(file.readAll()) : QString());
+}
+
+void TfrmBuild::ChooseBuildPath() {
+  FileDialogCall call;
+  call.title = QStringLiteral("Build Path");
+  call.folder = ExtractFilePath(NativePath(BatFile_));
+  call.fileName = NativePath(BatFile_);
+  call.filter = QStringLiteral("Batch Files (B*.Bat);;All Files (*)");
+  const QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return;
+  BatFile_ = chosen;
+  BuildDir = ExtractFilePath(NativePath(chosen));
+  sBar->SetText(1, BuildDir);
+  if (frmMain) frmMain->mmBuildPathName->setText(BuildDir);
+  WriteIni();
+}
+
+void TfrmBuild::sBarDblClick() {
+  if (!ckDownLoad->isEnabled()) {
+    ckDownLoad->setEnabled(true);
+    ckPwrOnRun->show();
+    return;
+  }
+  if (!memoErr->isVisible()) return;
+  if (sBarTag == 0) {
+    LoadErrorPane(BuildDir + QStringLiteral("V_Type.h"));
+    sBarTag = 1;
+  } else {
+    LoadErrorPane(BuildDir + QStringLiteral("err.txt"));
+    sBarTag = 0;
+  }
+}
+
+void TfrmBuild::memoErrClick() { ShowErrorLine(); }
+
+void TfrmBuild::ShowErrorLine() {
+  const QTextCursor cursor = memoErr->textCursor();
+  sBar->SetText(0, QString::asprintf("%6d:%3d", cursor.blockNumber() + 1, cursor.positionInBlock() + 1));
+  sBar->SetText(1, QString());
+  const QString line = cursor.block().text();
+  const int at = line.indexOf(QLatin1String("User.c:"));
+  if (!line.contains(QLatin1String("Error:")) || at < 0) return;
+  const QString rest = line.mid(at + 7);
+  bool ok = false;
+  int number = rest.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+  if (!ok) number = 0;
+  if (number > 0) --number;
+  sBar->SetText(1, QString::number(number));
+}
+
+// --- Sources ---------------------------------------------------------------------------------
+
+bool TfrmBuild::WriteDefineHeader() {
+  const QString path = BuildDir + QStringLiteral("V_Type.h");
+  if (CodeGen::SaveCodeLines(CodeGen::DefineHeaderLines(ckPwrOnRun->isChecked()), path)) return true;
+  const QString text = CodeGen::WriteFailureText(path);
+  ShowFailure(text);
+  memoErr->setPlainText(text);
+  return false;
+}
+
+bool TfrmBuild::GenerateBuildSource() {
+  PageWindows pages;
+  CodeGen::BuildSettings settings;
+  settings.buildDir = BuildDir;
+  settings.mainCaption = frmMain ? frmMain->windowTitle() : QString();
+  settings.powerOnRun = ckPwrOnRun->isChecked();
+  settings.curPage = CurPage;
+  CodeGen::Listing listing;
+  CodeGen::BuildFailure failure;
+  const bool ok = CodeGen::GenerateBuildSource(pages, settings, listing, failure);
+  memoBuild->setPlainText(listing.Text());
+  if (!ok) {
+    ShowFailure(failure.text);
+    memoErr->setPlainText(failure.text);
+  }
+  return ok;
+}
+
+void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {
+  if (memo == memoBuild) {
+    GenerateBuildSource();
+    return;
+  }
+  for (int p = 0; p < kMaxPages; ++p) {
+    TfrmProg* page = frmMain ? frmMain->Page(p) : nullptr;
+    if (page && page->memoCodeView == memo) {
+      CodeGen::Listing listing;
+      CodeGen::GenerateViewSource({page->Blocks, page->BlockCount, page->windowTitle(), page->StatusText(2)},
+                                  page->Tag, listing);
+      ShowListing(memo, listing);
+      return;
+    }
+  }
+}
+
+void TfrmBuild::UpdateCodeView(TfrmProg* page) {
+  if (page && page->memoCodeView->isVisible()) GenerateFlowSource(page->memoCodeView);
+}
+
+void TfrmBuild::WriteSourceHeader(QPlainTextEdit* memo) {
+  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
+  const bool raw = page && memo == page->memoCode;
+  CodeGen::Listing listing(!raw);
+  CodeGen::SourceHeaderText header;
+  header.viewOnly = page && memo == page->memoCodeView;
+  header.title = page ? page->windowTitle() : QString();
+  header.mainCaption = frmMain ? frmMain->windowTitle() : QString();
+  header.buildDir = BuildDir.isEmpty() ? DefaultBuildDir() : BuildDir;
+  CodeGen::WriteSourceHeader(header, listing);
+  memo->setPlainText(listing.Text());
+}
+
+void TfrmBuild::AddCodeLine(int level, const QString& text, QPlainTextEdit* memo) {
+  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
+  if (page && memo == page->memoCode) {
+    memo->appendPlainText(text);
+    return;
+  }
+  const QString indent(std::max(0, level) * std::max(0, TAB_Spc_), QLatin1Char(' '));
+  memo->appendPlainText(QString::asprintf("%03d|", MemoLineCount(memo) + 1) + indent + text);
+}
+
+bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
+  if (!WriteDefineHeader()) return false;
+  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
+  const QString source = page ? page->StatusText(2) : QString();
+  const QString target = BuildDir + QStringLiteral("User.c");
+  QFile copy(target);
+  if (source.isEmpty() || !CopyReplacing(source, target) || !copy.open(QIODevice::ReadOnly)) {
+    const QString text = QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close.");
+    AppMessageBox(text, kFileError, MB_OKCANCEL);
+    memoErr->setPlainText(text + QStringLiteral("\r\n") + (source.isEmpty() ? target : source));
+    return false;
+  }
+  const QByteArray bytes = copy.readAll();
+  QStringList lines;
+  QByteArray line;
+  auto flush = [&] {
+    lines << QString::asprintf("%04d|", static_cast<int>(lines.size()) + 1) + QString::fromLatin1(line);
+    line.clear();
+  };
+  for (int i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\t') {
+      line += QByteArray(std::max(0, TAB_Spc_), ' ');
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      flush();
+    } else if (c >= 32 && c <= 127) {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.isEmpty()) flush();
+  memo->setPlainText(lines.join('\n'));
+  return true;
+}

@@ -1,0 +1,126 @@
+// Build commands of the main window: saving the pages before a build, the build
+// dialog, the build-job mode and the build folder.
+#include <QAction>
+#include <QActionGroup>
+#include <QPushButton>
+
+#include "blocks/V_Build.h"
+#include "editor/FileNames.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Process.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+
+namespace {
+
+bool g_buildRunning = false;
+
+// The question before a page is overwritten (build-job mode 1): 1 goes ahead.
+int AskBeforeOverwrite() {
+  return AppMessageBox(Msg(148), Msg(45), MB_YESNO | MB_ICONQUESTION) == IDYES ? mrOk : mrCancel;
+}
+
+}  // namespace
+
+void TfrmMain::ConnectBuildCommands() {
+  if (!frmBuild) frmBuild = new TfrmBuild(this);
+  connect(mmBuild, &QAction::triggered, this, &TfrmMain::mmBuildClick);
+  connect(btnBuild, &QPushButton::clicked, this, &TfrmMain::mmBuildClick);
+  connect(mmBuildPathName, &QAction::triggered, this, &TfrmMain::mmBuildPathNameClick);
+  connect(mmBuildOverWrite, &QAction::triggered, this, &TfrmMain::mmBuildOverWriteClick);
+  connect(mmBuildConfirm, &QAction::triggered, this, &TfrmMain::mmBuildConfirmClick);
+  connect(mmBuildHistory, &QAction::triggered, this, &TfrmMain::mmBuildHistoryClick);
+  for (QAction* a : {mmBuild, mmBuildPathName, mmBuildOverWrite, mmBuildConfirm, mmBuildHistory}) a->setEnabled(true);
+  btnBuild->setEnabled(true);
+}
+
+void TfrmMain::FlowSourceChanged(TfrmProg* page) {
+  if (frmBuild) frmBuild->UpdateCodeView(page);
+}
+
+void TfrmMain::mmBuildClick() {
+  // One build at a time, also when a click arrives while a build waits.
+  if (g_buildRunning || HiddenRunActive()) return;
+  TfrmProg* page = Page(CurPage);
+  if (!page || page->BlockCount == 0) return;
+  struct Running {
+    Running() { g_buildRunning = true; }
+    ~Running() { g_buildRunning = false; }
+  } running;
+
+  if (BuildJob == 0 && page->StatusText(2).isEmpty())
+    page->sBar->SetText(2, JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo)));
+  if (!SaveBeforeBuild()) return;
+
+  if (ShowModal(frmBuild) == mrOk) {
+    frmBuild->HexReady = 0;
+  } else if (TfrmProg* current = Page(CurPage)) {
+    current->show();
+    current->setFocus();
+  }
+}
+
+bool TfrmMain::SaveBeforeBuild() {
+  // The C-Code style saves its one page through the C-Code commands.
+  if (!mmQWeave->isChecked()) return false;
+  for (int p = kMaxPages - 1; p >= 0; --p) {
+    TfrmProg* page = Page(p);
+    if (!page || !page->Modified) continue;
+    if (page->isMinimized() || page->isMaximized()) page->showNormal();
+    page->show();
+    const QString path = page->StatusText(2);
+    if (path.isEmpty()) {
+      CurPage = p;
+      SaveFlowFile();
+    } else {
+      dlgSaveFileName = RemoveFileExt(path) + QStringLiteral(".") + kFlowExt;
+      if (BuildJob == 1) {
+        if (AskBeforeOverwrite() != mrOk) return false;
+        SetBuildJob(BuildJob);
+      }
+      if (BuildJob == 2) dlgSaveFileName = HistoryName(dlgSaveFileName);
+      if (page->SavePage(dlgSaveFileName)) {
+        if (p > 0) {
+          const int current = CurPage;
+          CurPage = p;
+          UpdateSubCallNames(dlgSaveFileName);
+          CurPage = current;
+        }
+        page->SetModified(false);
+      }
+    }
+    if (page->Modified) {
+      CurPage = p;
+      return false;
+    }
+  }
+  CurPage = 0;
+  TfrmProg* main = Page(0);
+  dlgSaveFileName = main ? RemoveFileExt(main->StatusText(2)) + QStringLiteral(".") + kFlowExt : QString();
+  return true;
+}
+
+void TfrmMain::SetBuildJob(int mode) {
+  BuildJob = mode;
+  QAction* items[] = {mmBuildOverWrite, mmBuildConfirm, mmBuildHistory};
+  if (mode >= 0 && mode <= 2) {
+    items[mode]->setChecked(true);
+  } else {
+    grpBuildJob->setExclusive(false);
+    for (QAction* a : items) a->setChecked(false);
+    grpBuildJob->setExclusive(true);
+  }
+  const QString text = (mode >= 0 && mode <= 2) ? Msg(16 + mode) : QString();
+  sBar->SetText(2, QStringLiteral("Mode : ") + text);
+}
+
+void TfrmMain::mmBuildPathNameClick() {
+  if (frmBuild) frmBuild->ChooseBuildPath();
+}
+
+void TfrmMain::mmBuildOverWriteClick() { SetBuildJob(0); }
+void TfrmMain::mmBuildConfirmClick() { SetBuildJob(1); }
+void TfrmMain::mmBuildHistoryClick() { SetBuildJob(2); }

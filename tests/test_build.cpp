@@ -1,0 +1,535 @@
+// The build dialog and the main window's build commands, run offscreen with
+// the installation's stand-in build scripts.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+#include "blocks/V_Build.h"
+#include "editor/FileNames.h"
+#include "editor/Settings.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Cp932.h"
+#include "platform/Forms.h"
+#include "platform/IniFile.h"
+#include "platform/Process.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+#include "tests/support/HostBuild.h"
+#include "tests/support/MainWindowFixture.h"
+
+namespace {
+
+class BuildTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // Texts the tests tell apart, whether or not the message lists were read.
+    const std::pair<int, const char*> texts[] = {{53, "Start Build"}, {54, "Cancel"}, {55, "Close"},
+                                                 {57, "No build folder"}, {58, "Done"}, {59, "Failed"}};
+    for (const auto& [n, text] : texts)
+      if (Msg(n).isEmpty()) MsgTbl[0][n] = MsgTbl[1][n] = QString::fromLatin1(text);
+    Mcu2620 = 1;
+    BuildJob = 0;
+    buildDir_ = dir_->path() + "Build/Build_V190617/";
+    BatFile_ = buildDir_ + "BuildPath.Bat";
+    DatPath_ = dir_->path() + "User_HX9P/";
+    QDir().mkpath(DatPath_);
+    QDir::setCurrent(dir_->path());
+    ASSERT_NE(frmBuild, nullptr);
+  }
+
+  void TearDown() override {
+    SetModalHandler(nullptr);
+    MainWindowTest::TearDown();
+  }
+
+  QWEAVE* Add(TfrmProg* page, int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0,
+              const QString& cmt = QString()) {
+    if (sno == kEnd) EditBuf.cno = cno;
+    page->CreateBlock(page->BlockCount, sno);
+    QWEAVE* b = page->Blocks[page->BlockCount - 1];
+    b->cno = cno;
+    b->val1 = val1;
+    b->val2 = val2;
+    b->val3 = val3;
+    b->cmt = cmt;
+    return b;
+  }
+
+  // A Main page saved as `name` in the program folder, not modified.
+  TfrmProg* SavedMain(const QString& name, const std::function<void(TfrmProg*)>& fill) {
+    TfrmProg* main = MainPage();
+    fill(main);
+    EXPECT_TRUE(main->SavePage(DatPath_ + name));
+    main->SetModified(false);
+    return main;
+  }
+
+  // Runs Build; inside the dialog `inDialog` acts and the dialog's result is
+  // what ShowModal returns. Returns how often the dialog was shown.
+  int Build(const std::function<void(TfrmBuild*)>& inDialog) {
+    int shown = 0;
+    SetModalHandler([&](QWidget* form) -> int {
+      ++shown;
+      auto* dialog = static_cast<TfrmBuild*>(form);
+      inDialog(dialog);
+      return dialog->result();
+    });
+    main_->mmBuildClick();
+    SetModalHandler(nullptr);
+    return shown;
+  }
+
+  static void ClickOk(TfrmBuild* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }
+
+  bool BoxShown(const QString& caption) const {
+    for (const auto& b : Boxes())
+      if (b.caption == caption) return true;
+    return false;
+  }
+  QString BoxText(const QString& caption) const {
+    for (const auto& b : Boxes())
+      if (b.caption == caption) return b.text;
+    return {};
+  }
+
+  QString buildDir_;
+};
+
+void SimpleProgram(TfrmProg* page) {
+  // The blocks of a small program: a loop with a motor, a wait and the LCD.
+  page->CreateBlock(0, kFor);
+  page->Blocks[0]->cno = 5;
+  page->Blocks[0]->val1 = 3;
+  page->CreateBlock(1, kMotorFwd);
+  page->Blocks[1]->cno = kMotorFwd;
+  page->Blocks[1]->val1 = 50;
+  page->Blocks[1]->val2 = 50;
+  page->CreateBlock(2, kWait);
+  page->Blocks[2]->cno = kWait;
+  page->Blocks[2]->val1 = 500;
+  EditBuf.cno = kEndOfFor;
+  page->CreateBlock(3, kEnd);
+  page->CreateBlock(4, kLcd);
+  page->Blocks[4]->cno = kLcd;
+  page->Blocks[4]->cmt = QStringLiteral("ソ\"\\");
+}
+
+TEST_F(BuildTest, GoodBuildWithDownloadClosesAtOnceAndCopiesTheHex) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  const QByteArray path = qgetenv("PATH");
+  bool resultViewShown = true;
+  const int shown = Build([&](TfrmBuild* d) {
+    EXPECT_EQ(d->sBar->Text(0), QStringLiteral("18F2620"));
+    EXPECT_EQ(d->sBar->Text(1), buildDir_);
+    EXPECT_TRUE(d->ckDownLoad->isChecked());
+    EXPECT_FALSE(d->ckDownLoad->isEnabled());
+    ClickOk(d);
+    resultViewShown = d->memoErr->isVisible();
+    EXPECT_EQ(d->HexReady, 1);
+  });
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(resultViewShown);
+  EXPECT_TRUE(BoxShown("Complete!"));
+  EXPECT_EQ(frmBuild->HexReady, 0);  // reset once the dialog closed with 1
+
+  std::map<unsigned, unsigned char> image;
+  QString error;
+  EXPECT_TRUE(ParseIntelHex(ReadFileBytes(buildDir_ + "User.Hex"), &image, &error)) << error.toStdString();
+  EXPECT_EQ(ReadFileBytes(DatPath_ + "Robot.Hex"), ReadFileBytes(buildDir_ + "User.Hex"));
+  EXPECT_EQ(ReadFileBytes(DatPath_ + "Robot.c"), ReadFileBytes(buildDir_ + "User.c"));
+  EXPECT_TRUE(ReadFileBytes(buildDir_ + "User.c").contains("lcd_putX(1, (ROMC *)\"\x83\x5C\x5C\\\"\\\\\");"));
+  EXPECT_TRUE(HexImage(image).contains(QByteArray("\x83\x5C\"\\", 4) + QByteArray(1, '\0')));
+  EXPECT_EQ(main_->dlgSaveFileName, DatPath_ + "Robot.Qwf");
+
+  // The program's own environment and folder are as before.
+  EXPECT_EQ(qgetenv("PATH"), path);
+  EXPECT_EQ(QDir(QDir::currentPath()), QDir(DatPath_));
+}
+
+TEST_F(BuildTest, FailedBuildShowsTheErrorListAndItsLine) {
+  SavedMain("Broken.Qwf", [](TfrmProg* page) {
+    page->CreateBlock(0, kCode);
+    page->Blocks[0]->cno = 33;
+    page->Blocks[0]->cmt = QStringLiteral("no_such_function();");
+  });
+  WriteFileBytes(DatPath_ + "Broken.Hex", "older");
+  int result = -1;
+  Build([&](TfrmBuild* d) {
+    ClickOk(d);
+    EXPECT_EQ(d->HexReady, 0);
+    EXPECT_FALSE(d->ckDownLoad->isChecked());
+    EXPECT_TRUE(d->memoErr->isVisible());
+    EXPECT_EQ(d->btnCancel->text(), Msg(54));
+
+    // A click on the compiler's error line shows its number less one.
+    QTextCursor cursor(d->memoErr->document());
+    const QTextBlock line = d->memoErr->document()->find(QStringLiteral("Error:")).block();
+    ASSERT_TRUE(line.isValid()) << d->memoErr->toPlainText().toStdString();
+    const QString text = line.text();
+    const int at = text.indexOf("User.c:") + 7;
+    const int number = text.mid(at, text.indexOf(':', at) - at).toInt();
+    cursor.setPosition(line.position() + 3);
+    d->memoErr->setTextCursor(cursor);
+    QTest::mouseClick(d->memoErr->viewport(), Qt::LeftButton, {}, d->memoErr->cursorRect().center());
+    EXPECT_EQ(d->sBar->Text(1), QString::number(number - 1));
+    EXPECT_EQ(d->sBar->Text(0), QString::asprintf("%6d:%3d", line.blockNumber() + 1, 4));
+    EXPECT_TRUE(d->memoBuild->toPlainText().contains(
+        QString::asprintf("%03d|  no_such_function();", number)));
+
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    result = d->result();
+  });
+  EXPECT_TRUE(BoxShown("Warning!"));
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_FALSE(QFile::exists(buildDir_ + "User.Hex"));
+  EXPECT_EQ(ReadFileBytes(DatPath_ + "Broken.Hex"), QByteArray("older"));
+}
+
+TEST_F(BuildTest, Mcu2520RunsItsOwnScript) {
+  Mcu2620 = 0;
+  SavedMain("Robot.Qwf", SimpleProgram);
+  Build([](TfrmBuild* d) {
+    EXPECT_EQ(d->sBar->Text(0), QStringLiteral("18F2520"));
+    ClickOk(d);
+    EXPECT_EQ(d->BatName, QStringLiteral("cl2520.Bat"));
+  });
+  EXPECT_TRUE(ReadFileBytes(buildDir_ + "err.txt").startsWith("Host build for PIC18F2520"));
+  EXPECT_EQ(ReadFileBytes(buildDir_ + "V_Type.h"), QByteArray("#define MCU_2520\r\n#define HX9P\r\n"));
+}
+
+TEST_F(BuildTest, GoodBuildWithoutDownloadAndAfterAFailure) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  int result = -1;
+  Build([&](TfrmBuild* d) {
+    // The DownLoad box is reached by a double click on the status bar.
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);
+    EXPECT_TRUE(d->ckDownLoad->isEnabled());
+    EXPECT_FALSE(d->ckPwrOnRun->isHidden());
+    d->ckPwrOnRun->setChecked(true);
+    d->ckDownLoad->setChecked(false);
+    ClickOk(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->btnCancel->text(), Msg(55));
+    EXPECT_TRUE(ReadFileBytes(buildDir_ + "V_Type.h").contains("#define PWRON_RUN\r\n"));
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    result = d->result();
+  });
+  EXPECT_EQ(result, mrOk);
+  frmBuild->ckPwrOnRun->setChecked(false);
+
+  // A failure unticks DownLoad, so the good build after it stays open.
+  QFile::rename(buildDir_ + "HostBuild.sh", buildDir_ + "HostBuild.off");
+  Build([&](TfrmBuild* d) {
+    EXPECT_TRUE(d->ckDownLoad->isChecked());  // ticked again at every show
+    ClickOk(d);
+    EXPECT_FALSE(d->ckDownLoad->isChecked());
+    QFile::rename(buildDir_ + "HostBuild.off", buildDir_ + "HostBuild.sh");
+    ClickOk(d);
+    EXPECT_EQ(d->HexReady, 1);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->btnCancel->text(), Msg(55));
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+}
+
+TEST_F(BuildTest, StatusBarDoubleClicksSwitchTheErrorPane) {
+  SavedMain("Broken.Qwf", [](TfrmProg* page) {
+    page->CreateBlock(0, kCode);
+    page->Blocks[0]->cno = 33;
+    page->Blocks[0]->cmt = QStringLiteral("oops");
+  });
+  Build([&](TfrmBuild* d) {
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);  // before the build: nothing to switch
+    ClickOk(d);
+    const QString errors = d->memoErr->toPlainText();
+    EXPECT_TRUE(errors.contains("Error:"));
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);
+    EXPECT_EQ(d->memoErr->toPlainText(), QStringLiteral("#define MCU_2620\n#define HX9P\n"));
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);
+    EXPECT_EQ(d->memoErr->toPlainText(), errors);
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+}
+
+TEST_F(BuildTest, EmptyPageBuildsNothing) {
+  MainPage()->SetModified(true);
+  EXPECT_EQ(Build([](TfrmBuild*) {}), 0);
+  EXPECT_TRUE(MainPage()->Modified);
+}
+
+TEST_F(BuildTest, PathEntryOfTheBuildFolderReachesOnlyTheBuild) {
+  // A build script that shows its PATH and makes a HEX file.
+  WriteFileBytes(buildDir_ + "cl2620.Bat", "echo \"PATH=$PATH\"\nprintf ':00000001FF\\r\\n' > User.Hex\n");
+  const QString tools = "/opt/board-tools/" + QString(120, 'x') + "/bin:";
+  SavedMain("Robot.Qwf", SimpleProgram);
+  const QByteArray path = qgetenv("PATH");
+
+  struct Case {
+    QByteArray batFile;
+    QString expectedPath;
+  };
+  const Case cases[] = {
+      {("PATH=" + tools + "\r\nrem more\r\n").toLatin1(), tools + QString::fromLocal8Bit(path)},
+      {("PATH=" + tools).toLatin1(), tools + QString::fromLocal8Bit(path)},  // no line end
+      {"rem PATH=/elsewhere:\r\n", QString::fromLocal8Bit(path)},
+      {"", QString::fromLocal8Bit(path)},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(buildDir_ + "BuildPath.Bat", c.batFile);
+    Build([](TfrmBuild* d) { ClickOk(d); });
+    EXPECT_EQ(QString::fromLocal8Bit(ReadFileBytes(buildDir_ + "err.txt")).trimmed(), "PATH=" + c.expectedPath)
+        << c.batFile.toStdString();
+    EXPECT_EQ(qgetenv("PATH"), path);
+  }
+  QFile::remove(buildDir_ + "BuildPath.Bat");
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_EQ(QString::fromLocal8Bit(ReadFileBytes(buildDir_ + "err.txt")).trimmed(),
+            "PATH=" + QString::fromLocal8Bit(path));
+  EXPECT_EQ(QDir(QDir::currentPath()), QDir(DatPath_));
+}
+
+TEST_F(BuildTest, StaleOrMissingInputFailsTheBuild) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  WriteFileBytes(buildDir_ + "err.txt", "");
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    std::function<void()> repair;
+    QString named;
+  };
+  const QString typeH = buildDir_ + "V_Type.h";
+  const QString userC = buildDir_ + "User.c";
+  const QString hex = buildDir_ + "User.Hex";
+  const Case cases[] = {
+      {"V_Type.h not writable", [&] { QFile::remove(typeH); QDir().mkpath(typeH); },
+       [&] { QDir().rmdir(typeH); }, typeH},
+      {"User.c not writable", [&] { QFile::remove(userC); QDir().mkpath(userC); }, [&] { QDir().rmdir(userC); },
+       userC},
+      {"old User.Hex not deletable",
+       [&] { QFile::remove(hex); QDir().mkpath(hex + "/keep"); },
+       [&] { QDir(hex).removeRecursively(); }, hex},
+  };
+  for (const Case& c : cases) {
+    c.breakIt();
+    ClearBoxes();
+    Build([&](TfrmBuild* d) {
+      ClickOk(d);
+      EXPECT_EQ(d->HexReady, 0) << c.name;
+      EXPECT_TRUE(d->memoErr->isVisible()) << c.name;
+      EXPECT_TRUE(d->memoErr->toPlainText().contains(c.named)) << c.name;
+      QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(BoxText("File Error").contains(c.named)) << c.name;
+    EXPECT_FALSE(BoxShown("Complete!")) << c.name;
+    EXPECT_TRUE(ReadFileBytes(buildDir_ + "err.txt").isEmpty()) << c.name;  // the script never ran
+    c.repair();
+  }
+}
+
+TEST_F(BuildTest, MissingSubProgramFileFailsTheBuild) {
+  SavedMain("Calls.Qwf", [&](TfrmProg* page) { Add(page, kSubCall, 9, 1, 0, 0, "Gone"); });
+  Build([&](TfrmBuild* d) {
+    ClickOk(d);
+    EXPECT_EQ(d->HexReady, 0);
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_TRUE(BoxText("File Error").contains("Gone")) << BoxText("File Error").toStdString();
+  EXPECT_FALSE(BoxShown("Complete!"));
+  EXPECT_FALSE(PageOpen[1]);
+  EXPECT_EQ(CurPage, 0);
+}
+
+TEST_F(BuildTest, SubProgramsAreLoadedBuiltAndClosed) {
+  // Sub-1's file, then a Main page that calls it.
+  main_->OpenPage(1);
+  TfrmProg* sub = ProgPages[1];
+  Add(sub, kMotorBwd, kMotorBwd, -40, -40);
+  ASSERT_TRUE(sub->SavePage(DatPath_ + "Back.Qwf"));
+  main_->ClosePage(1);
+  CurPage = 0;
+  SavedMain("Calls.Qwf", [&](TfrmProg* page) {
+    Add(page, kSubCall, 9, 1, 0, 0, "Back");
+    Add(page, kWait, kWait, 100);
+  });
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!"));
+  const QString source = FromAnsi(ReadFileBytes(buildDir_ + "User.c"));
+  EXPECT_TRUE(source.contains("void user_sub_1(void);\r\nvoid user_main(void);")) << source.toStdString();
+  EXPECT_TRUE(source.contains("// Program Name : Back.C\r\n")) << source.toStdString();
+  EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n"));
+  EXPECT_FALSE(PageOpen[1]);
+  EXPECT_EQ(MainPage()->BlockCount, 2);
+}
+
+TEST_F(BuildTest, ModifiedPagesAreSavedFirst) {
+  BuildJob = 0;
+  TfrmProg* main = MainPage();
+  SimpleProgram(main);
+  main->SetModified(true);
+  // Never saved: with build-job mode 0 the default name, no dialog.
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_FALSE(main->Modified);
+  const QString saved = main->StatusText(2);
+  EXPECT_TRUE(saved.startsWith(DatPath_ + "NewFile-")) << saved.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(RemoveFileExt(saved) + ".Hex"));
+
+  // Mode 1 asks; No ends the command before the dialog.
+  main->SetModified(true);
+  main_->SetBuildJob(1);
+  QueueAnswer(IDNO);
+  EXPECT_EQ(Build([](TfrmBuild*) {}), 0);
+  EXPECT_TRUE(main->Modified);
+}
+
+TEST_F(BuildTest, BuildJobModes) {
+  const std::pair<QAction*, int> items[] = {
+      {main_->mmBuildOverWrite, 0}, {main_->mmBuildConfirm, 1}, {main_->mmBuildHistory, 2}};
+  for (const auto& [item, mode] : items) {
+    item->trigger();
+    EXPECT_EQ(BuildJob, mode);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(main_->sBar->Text(2), "Mode : " + Msg(16 + mode));
+  }
+  main_->SetBuildJob(5);
+  for (const auto& [item, mode] : items) EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(main_->sBar->Text(2), QStringLiteral("Mode : "));
+}
+
+TEST_F(BuildTest, MissingBuildFolderAsksForTheBuildPath) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  BatFile_ = dir_->path() + "Nowhere/BuildPath.Bat";
+  const QString chosen = dir_->path() + "Elsewhere/BuildPath.Bat";
+  QDir().mkpath(dir_->path() + "Elsewhere");
+  std::vector<FileDialogCall> dialogs;
+  SetFileDialogHandler([&](const FileDialogCall& call) {
+    dialogs.push_back(call);
+    return chosen;
+  });
+  Build([](TfrmBuild* d) {
+    ClickOk(d);
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_TRUE(BoxShown(Msg(44)));
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, QStringLiteral("Build Path"));
+  EXPECT_EQ(BatFile_, chosen);
+  EXPECT_EQ(main_->mmBuildPathName->text(), dir_->path() + "Elsewhere/");
+  EXPECT_EQ(frmBuild->sBar->Text(1), dir_->path() + "Elsewhere/");
+  TIniFile ini(ProgramIniPath());
+  EXPECT_EQ(ini.ReadString("PRJ", "BatFile_", QString()), chosen);
+}
+
+TEST_F(BuildTest, ABuildIsNotStartedTwice) {
+  // A slow build script; clicks that arrive while it runs start nothing.
+  WriteFileBytes(buildDir_ + "cl2620.Bat", "sleep 1\nprintf ':00000001FF\\r\\n' > User.Hex\n");
+  SavedMain("Robot.Qwf", SimpleProgram);
+  int shown = 0;
+  bool tried = false;
+  SetModalHandler([&](QWidget* form) -> int {
+    ++shown;
+    auto* d = static_cast<TfrmBuild*>(form);
+    QTimer::singleShot(300, [&] {
+      tried = true;
+      EXPECT_TRUE(HiddenRunActive());
+      EXPECT_FALSE(d->btnOk->isEnabled());
+      main_->mmBuildClick();
+      d->btnOkClick();
+      d->reject();
+      EXPECT_TRUE(d->isVisible());
+    });
+    ClickOk(d);
+    return d->result();
+  });
+  main_->mmBuildClick();
+  EXPECT_TRUE(tried);
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(BuildTest, ErrorLineNumbers) {
+  struct Case {
+    const char* line;
+    const char* panel1;
+  };
+  const Case cases[] = {
+      {"/b/User.c:25:Error: [1000] 'x' undeclared", "24"},
+      {"C:\\Build\\User.c:1:Error: [1105] bad", "0"},
+      {"User.c:x:Error: [1000] no number", "0"},
+      {"/b/User.c:7:Warning: [2000] unused", ""},
+      {"/b/V_Main.h:3:Error: [1000] broken", ""},
+      {"BUILD FAILED", ""},
+  };
+  for (const Case& c : cases) {
+    frmBuild->memoErr->setPlainText(QStringLiteral("first line\n") + QString::fromLatin1(c.line));
+    QTextCursor cursor = frmBuild->memoErr->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    frmBuild->memoErr->setTextCursor(cursor);
+    frmBuild->ShowErrorLine();
+    EXPECT_EQ(frmBuild->sBar->Text(1), QString::fromLatin1(c.panel1)) << c.line;
+    EXPECT_EQ(frmBuild->sBar->Text(0),
+              QString::asprintf("%6d:%3d", 2, static_cast<int>(strlen(c.line)) + 1));
+  }
+}
+
+TEST_F(BuildTest, CopyCodeSourceListsTheCFile) {
+  TAB_Spc_ = 3;
+  const QString file = DatPath_ + "Hand.c";
+  WriteFileBytes(file, "// \x95\x5C\x8E\xA6\r\nvoid user_main(void)\r\n{\r\n\tmotor(1, 1);\n}");
+  MainPage()->sBar->SetText(2, file);
+  frmBuild->BuildDir = buildDir_;
+  ASSERT_TRUE(frmBuild->CopyCodeSource(frmBuild->memoBuild));
+  EXPECT_EQ(frmBuild->memoBuild->toPlainText(),
+            QStringLiteral("0001|// \n0002|void user_main(void)\n0003|{\n0004|   motor(1, 1);\n0005|}"));
+  EXPECT_EQ(ReadFileBytes(buildDir_ + "User.c"), ReadFileBytes(file));
+  EXPECT_TRUE(QFileInfo::exists(buildDir_ + "V_Type.h"));
+
+  // A C file that cannot be read stops the build.
+  MainPage()->sBar->SetText(2, DatPath_ + "Gone.c");
+  ClearBoxes();
+  EXPECT_FALSE(frmBuild->CopyCodeSource(frmBuild->memoBuild));
+  ASSERT_TRUE(BoxShown("File Error"));
+  EXPECT_EQ(Boxes().back().flags, MB_OKCANCEL);
+  EXPECT_TRUE(Boxes().back().text.contains("Gone.c"));
+}
+
+TEST_F(BuildTest, CodeViewFollowsEveryEdit) {
+  TfrmProg* main = MainPage();
+  main->memoCodeView->show();
+  Add(main, kWait, kWait, 250);
+  main->SetModified(true);
+  EXPECT_TRUE(main->memoCodeView->toPlainText().contains("|  wait_ms(250);"));
+  EXPECT_TRUE(main->memoCodeView->toPlainText().startsWith("001|//---"));
+  Add(main, kMotorStop, kMotorStop);
+  main->SetModified(true);
+  EXPECT_TRUE(main->memoCodeView->toPlainText().contains("|  motor(0, 0);"));
+  // A hidden view is left alone.
+  main->memoCodeView->hide();
+  Add(main, kWait, kWait, 999);
+  main->SetModified(true);
+  EXPECT_FALSE(main->memoCodeView->toPlainText().contains("wait_ms(999)"));
+}
+
+TEST_F(BuildTest, SourceHeaderOfANewCodePage) {
+  frmBuild->WriteSourceHeader(MainPage()->memoCode);
+  const QStringList lines = MainPage()->memoCode->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 21);
+  EXPECT_EQ(lines[1], "// Title: " + MainPage()->windowTitle());
+  EXPECT_TRUE(lines[2].startsWith("// Build:" + main_->windowTitle() + " - [ Build_V190617 ]"));
+  frmBuild->AddCodeLine(0, "// Program Name : ", MainPage()->memoCode);
+  EXPECT_TRUE(MainPage()->memoCode->toPlainText().endsWith("\n// Program Name : "));
+}
+
+}  // namespace
