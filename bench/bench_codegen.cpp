@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 
+#include <cstdio>
 #include <vector>
 
 #include "bench/BenchUtil.h"
@@ -26,7 +27,13 @@ namespace {
 std::vector<QWEAVE> MixedBlocks() {
   std::vector<QWEAVE> blocks;
   auto add = [&](int sno, int cno, int v1 = 0, int v2 = 0, int v3 = 0) {
-    blocks.push_back({.sno = sno, .cno = cno, .val1 = v1, .val2 = v2, .val3 = v3});
+    QWEAVE b;
+    b.sno = sno;
+    b.cno = cno;
+    b.val1 = v1;
+    b.val2 = v2;
+    b.val3 = v3;
+    blocks.push_back(b);
   };
   while (blocks.size() + 10 <= static_cast<size_t>(kMaxBlocks)) {
     add(kFor, 5, 3);
@@ -78,8 +85,13 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= 30; ++n)
     WriteFlowFile(DatPath_ + QStringLiteral("Sub%1.Qwf").arg(n), QStringLiteral("Sub-%1 [ Sub%1 ]").arg(n), sub);
   std::vector<QWEAVE> calls;
-  for (int n = 1; n <= 30; ++n)
-    calls.push_back({.sno = kSubCall, .cno = kSubCall, .val1 = n, .cmt = QStringLiteral("Sub%1").arg(n)});
+  for (int n = 1; n <= 30; ++n) {
+    QWEAVE call;
+    call.sno = call.cno = kSubCall;
+    call.val1 = n;
+    call.cmt = QStringLiteral("Sub%1").arg(n);
+    calls.push_back(call);
+  }
   WriteFlowFile(DatPath_ + "Main.Qwf", "Main - [ Main ]", calls);
   TfrmProg* page = ProgPages[0];
   page->LoadPage(DatPath_ + "Main.Qwf");
@@ -87,6 +99,7 @@ int main(int argc, char** argv) {
 
   const double build = MedianMs(5, [] { CurPage = 0; }, [] { frmBuild->GenerateBuildSource(); });
   Report("build source: Main + 30 sub-programs x 1000 blocks, loaded", build, 1000);
+  std::printf("  (User.c: %d lines)\n", frmBuild->memoBuild->document()->blockCount());
 
   // The generator alone over the same 31 pages.
   std::vector<QWEAVE> subCopy = sub;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -348,7 +349,8 @@ bool TfrmBuild::RunHiddenAndWait(const QString& file, const QString& outputFile)
 
 void TfrmBuild::LoadErrorPane(const QString& path) {
   QFile file(path);
-  memoErr->setPlainText(file.open(QIODevice::ReadOnly) ? FromAnsi(file.readAll()) : QString());
+  QString text = file.open(QIODevice::ReadOnly) ? FromAnsi(file.readAll()) : QString();
+  memoErr->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void TfrmBuild::ChooseBuildPath() {
@@ -479,9 +481,10 @@ bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
   const QString target = BuildDir + QStringLiteral("User.c");
   QFile copy(target);
   if (source.isEmpty() || !CopyReplacing(source, target) || !copy.open(QIODevice::ReadOnly)) {
-    const QString text = QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close.");
+    const QString text = QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close.\r\n") +
+                         (source.isEmpty() ? target : source);
     AppMessageBox(text, kFileError, MB_OKCANCEL);
-    memoErr->setPlainText(text + QStringLiteral("\r\n") + (source.isEmpty() ? target : source));
+    memoErr->setPlainText(text);
     return false;
   }
   const QByteArray bytes = copy.readAll();

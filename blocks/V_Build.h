@@ -77,8 +77,10 @@ class TfrmBuild : public QDialog {
   // The C view of a page, regenerated when it is shown.
   void UpdateCodeView(TfrmProg* page);
 
- protected:
+  // Esc and the close box do nothing while a build runs.
   void reject() override;
+
+ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
