@@ -112,9 +112,9 @@ TfrmBuild::TfrmBuild(QWidget* owner) : QDialog(owner) {
   prgBar->setGeometry(8, 41, 396, 18);
   prgBar->setTextVisible(false);
   ckDownLoad = new QCheckBox(QStringLiteral("DownLoad"), pnlTop);
-  ckDownLoad->setGeometry(412, 41, 80, 18);
+  ckDownLoad->setGeometry(412, 41, 110, 18);
   ckPwrOnRun = new QCheckBox(QStringLiteral("PwrOn Run"), pnlTop);
-  ckPwrOnRun->setGeometry(412, 22, 90, 18);
+  ckPwrOnRun->setGeometry(412, 22, 110, 18);
 
   spltErr = new QSplitter(Qt::Vertical, this);
   spltErr->setHandleWidth(4);

@@ -535,3 +535,23 @@ TEST_F(BuildTest, SourceHeaderOfANewCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, ScriptThatCannotStartIsAFailedBuild) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  QFile::remove(buildDir_ + "err.txt");
+  QDir().mkpath(buildDir_ + "err.txt");  // the output cannot be written
+  Build([](TfrmBuild* d) {
+    ClickOk(d);
+    EXPECT_EQ(d->HexReady, 0);
+    EXPECT_TRUE(d->memoErr->isVisible());
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_TRUE(BoxShown(AppTitle));
+  EXPECT_EQ(BoxText(AppTitle), QStringLiteral("Prosess Error!"));
+  EXPECT_TRUE(BoxShown("Warning!"));
+  EXPECT_FALSE(QFile::exists(buildDir_ + "User.Hex"));
+}
+
+}  // namespace

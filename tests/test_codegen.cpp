@@ -13,6 +13,7 @@
 
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
+#include "editor/Captions.h"
 #include "platform/Cp932.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
@@ -297,6 +298,43 @@ TEST_F(CodeGenTest, ConditionsCompile) {
     ApplyCase(c);
     body << QStringLiteral("if (") + BuildCondition(c.block, c.page) + QStringLiteral(") {") << "}";
   }
+  EXPECT_COMPILES(Program(body));
+}
+
+TEST_F(CodeGenTest, VariableStatementsAndConditionsCompile) {
+  // Every combination the variable dialog lets through: operands of every
+  // kind, typed and named values, this board or one sub-I/O board, each
+  // connector mode, the direction and ultrasonic sensors.
+  SetupFlags.useDir = true;
+  SetupFlags.useUss = true;
+  ConnMode[0] = kModePing;
+  ConnMode[1] = kModeThermistor;
+  const int operands[] = {0, 1, 26, 27, 30, 31, 32, 33, 40, 41, 43, 44, 47};
+  const int values[] = {1, 27, 31, 32, 41, 44};
+  QStringList body;
+  auto add = [&](int ro, int op2, int cno, int w, int io1, int io2) {
+    const int boards = io1 * 100000 + io2 * 10000;
+    body << VarBlockText(Block(kVar, cno, 1 * 10000 + ro * 10 + op2, w, boards), true);  // B = ...
+    const QWEAVE cond = Block(kIf, cno, 1 * 10000 + 3000 + ro * 10 + op2, w, boards);     // B < ...
+    body << QStringLiteral("if (") + BuildCondition(cond, 1) + QStringLiteral(") {") << "}";
+  };
+  for (const auto& [io1, io2] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{0, 3}})
+    for (int ro : operands) {
+      if (ro > 40 && io2 != 0) continue;  // a reading of this board only
+      if (ro == 0) {
+        for (int op2 : {0, 2}) {
+          add(ro, op2, 31, -5, io1, io2);
+          for (int w : values) add(ro, op2, 32, w, io1, io2);
+        }
+        continue;
+      }
+      add(ro, 0, 31, 0, io1, io2);
+      for (int op2 : {1, 4, 5}) {
+        add(ro, op2, 31, 7, io1, io2);
+        for (int w : values)
+          if (ro <= 40 || w <= 40) add(ro, op2, 32, w, io1, io2);
+      }
+    }
   EXPECT_COMPILES(Program(body));
 }
 
