@@ -1,14 +1,11 @@
 // File commands of the main window: New, Open, Save, the default and history
 // names of pages, sub-program numbers and the save folders.
 #include <QAction>
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
