@@ -217,9 +217,11 @@ bool TfrmMain::SaveFlowFile() {
   call.fileName = RemoveFileExt(name);
   call.filter = FileFilter();
   call.defaultSuffix = kFlowExt;
+  dlgSaveFileName = call.fileName;
   QString chosen = AppFileDialog(call);
   if (chosen.isEmpty()) return false;
   if (FileExt(chosen).isEmpty()) chosen += QLatin1Char('.') + kFlowExt;
+  dlgSaveFileName = chosen;
   if (mmBuildHistory->isChecked()) chosen = HistoryName(chosen);
 
   const bool saved = page->SavePage(chosen);

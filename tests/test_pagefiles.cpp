@@ -317,6 +317,7 @@ TEST_F(PageFileTest, SaveOfANewMainPageOffersTheDefaultName) {
   EXPECT_EQ(dialogs_[0].folder, work_);
   EXPECT_EQ(dialogs_[0].defaultSuffix, "Qwf");
   EXPECT_TRUE(QFileInfo::exists(work_ + "sub/Robot.Qwf"));
+  EXPECT_EQ(main_->dlgSaveFileName, work_ + "sub/Robot.Qwf");
   EXPECT_FALSE(page->Modified);
   EXPECT_EQ(page->windowTitle(), "Main - [ Robot ]");
   EXPECT_EQ(DatPath_, work_ + "sub/");
