@@ -4,6 +4,8 @@
 
 namespace {
 
+std::function<void()> g_decoded;
+
 int Digit(int value, int k) {
   for (int i = 0; i < k; ++i) value /= 10;
   return value % 10;
@@ -65,5 +67,8 @@ bool DecodeSetupVal(int cno, const int* val) {
 
   // The modules belong to the advanced set-up.
   if (!f.adv) f.useNB120 = f.useNB130 = f.useNB190 = false;
+  if (g_decoded) g_decoded();
   return true;
 }
+
+void SetSetupDecodedHandler(std::function<void()> handler) { g_decoded = std::move(handler); }

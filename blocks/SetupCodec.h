@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // Packing of the I/O set-up working set (shared/SetupData.h) into the three
 // six-digit set-up values of `SetupRec` and back.
 //
@@ -19,6 +21,10 @@ void EncodeSetupVal();
 // Three stored values (val1, val2, val3) -> working set; does nothing unless
 // cno is 7 or 8. Returns whether it decoded.
 bool DecodeSetupVal(int cno, const int* val);
+
+// Runs after every decoding, whoever decodes: the set-up dialog brings its
+// controls up to date with the new working set. Null for none.
+void SetSetupDecodedHandler(std::function<void()> handler);
 
 // The values the readers take for a missing set-up: CN1..CN8 inputs, CN9 and
 // CN10 outputs, no options.
