@@ -1,6 +1,7 @@
 // Program entry of the environment.
 #include <exception>
 
+#include "blocks/V_Setup.h"
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   try {
     TfrmMain mainWindow;
     frmLanguage = new TfrmLanguage(&mainWindow);
+    frmSetup = new TfrmSetup(&mainWindow);
     mainWindow.show();
     return app.exec();
   } catch (const std::exception& e) {

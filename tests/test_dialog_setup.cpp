@@ -513,14 +513,10 @@ class SetupDialogMainTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    form_ = std::make_unique<TfrmSetup>(main_);
-    frmSetup = form_.get();
+    form_ = frmSetup;
+    ASSERT_NE(form_, nullptr);
   }
-  void TearDown() override {
-    form_.reset();
-    MainWindowTest::TearDown();
-  }
-  std::unique_ptr<TfrmSetup> form_;
+  TfrmSetup* form_ = nullptr;
 };
 
 TEST_F(SetupDialogMainTest, DefaultSetupActsAtOnceAndSurvivesCancel) {

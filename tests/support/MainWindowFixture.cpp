@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "blocks/V_Setup.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
@@ -48,6 +49,7 @@ void MainWindowTest::SetUp() {
     return static_cast<int>((call.flags & 0x0F) == MB_YESNO ? IDNO : IDOK);
   });
   main_ = new TfrmMain;
+  frmSetup = new TfrmSetup(main_);
   main_->show();
   Pump();
   main_->FormActivate();
