@@ -79,6 +79,7 @@ void ReadProject(const TIniFile& ini) {
   if (TAB_Spc_ < 1) TAB_Spc_ = kDefaultTabSpaces;
   SetupDef = ini.ReadInteger(s, "SetupDef", 1);
   BuildJob = ini.ReadInteger(s, "BuildJob", 1);
+  DownloadPageAddress = ini.ReadString(s, "DownPage", QString()).trimmed();
 }
 
 void ReadLanguage(const TIniFile& ini) {
@@ -163,6 +164,7 @@ bool WriteIni(const QString& iniPath) {
   w.Int("PRJ", "SetupDef", SetupDef);
   w.Int("PRJ", "BuildJob", BuildJob);
   w.Int("PRJ", "MCU2620_", Mcu2620);
+  w.Str("PRJ", "DownPage", DownloadPageAddress);
   w.Int("LANGUAGE", "LANG_NO_", LangNo);
   w.Str("LANGUAGE", "LANG_0__", LangFile[0]);
   w.Str("LANGUAGE", "LANG_1__", LangFile[1]);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // Message box flags and answers, with the values of the Windows message box
@@ -52,6 +53,12 @@ void SetFileDialogHandler(FileDialogHandler handler);
 using ColorDialogHandler = std::function<bool(unsigned int& colour)>;
 bool AppColorDialog(unsigned int& colour);
 void SetColorDialogHandler(ColorDialogHandler handler);
+
+// The print dialog: true when confirmed, the printer then set up as chosen.
+// A test's handler sets the printer up itself (a PDF file, for example).
+using PrintDialogHandler = std::function<bool(QPrinter& printer)>;
+bool AppPrintDialog(QPrinter& printer);
+void SetPrintDialogHandler(PrintDialogHandler handler);
 
 // Modal forms run through here, so a test can answer a form without running a
 // nested event loop: the handler gets the form and returns its modal result.

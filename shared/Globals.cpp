@@ -33,6 +33,7 @@ QString ProductImage;
 QString WallpaperImage;
 QString LogoImage;
 unsigned int WsColor = 0xC0DCC0;
+QString DownloadPageAddress;
 
 int NewFileNo = 0;
 QString HistoryName;

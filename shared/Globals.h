@@ -46,6 +46,9 @@ extern QString ProductImage;
 extern QString WallpaperImage;
 extern QString LogoImage;
 extern unsigned int WsColor;
+// Address of the maker's download web page (the version box opens it); empty
+// when the installation names none.
+extern QString DownloadPageAddress;
 
 // Default file name numbering of unsaved Main pages and the history name.
 extern int NewFileNo;

@@ -169,7 +169,7 @@ TEST_F(SettingsTest, WritesEveryKeyInOrderAndReadsItBack) {
       "RTS_Cont=1\r\nSendHead=NONE\r\nSendDlmt=CRLF\r\nRecvHead=NONE\r\nRecvDlmt=CRLF\r\nRecvTout=100\r\n"
       "SendTout=0\r\nAck_Tout=500\r\n"
       "[PRJ]\r\nDefPath_=" + p + "User_pKnit/\r\nDatPath_=" + p + "User_pKnit/\r\nBatFile_=" + p +
-      "Build/Build_V190617/BuildPath.Bat\r\nEdtStyle=0\r\nTAB_Spc_=2\r\nSetupDef=1\r\nBuildJob=1\r\nMCU2620_=1\r\n"
+      "Build/Build_V190617/BuildPath.Bat\r\nEdtStyle=0\r\nTAB_Spc_=2\r\nSetupDef=1\r\nBuildJob=1\r\nMCU2620_=1\r\nDownPage=\r\n"
       "[LANGUAGE]\r\nLANG_NO_=2\r\nLANG_0__=" + p + "Japanese.Txt\r\nLANG_1__=" + p + "English.Txt\r\n"
       "[FRM]\r\nFuncPnl=3\r\nPRODUCT=" + p + "p-Knit.jpg\r\nWPAPER=" + p + "pKni_Wallpaper.jpg\r\nLOGOIMG=" + p +
       "VELMOR_Logo.jpg\r\nWSCOLOR=0xABCDEF\r\n"

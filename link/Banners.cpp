@@ -1,0 +1,4 @@
+#include "link/Banners.h"
+
+QString FirmwareBanner;
+QString LoaderBanner;
