@@ -18,10 +18,12 @@
 #include <QVBoxLayout>
 
 #include "editor/Edition.h"
+#include "editor/LanguageLists.h"
 #include "editor/LangList.h"
 #include "editor/PaletteButton.h"
 #include "editor/Settings.h"
 #include "editor/V_Prog.h"
+#include "editor/V_Startup.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -100,7 +102,7 @@ void TfrmMain::CreateMenus() {
   mmOpen = disabled(item(mmFile, "mmOpen", [] {}));
   mmSave = disabled(item(mmFile, "mmSave", [] {}));
   mmFile->addSeparator();
-  mmPrint = disabled(item(mmFile, "mmPrint", [] {}));
+  mmPrint = item(mmFile, "mmPrint", &TfrmMain::mmPrintClick);
   mmFile->addSeparator();
   mmQuit = item(mmFile, "mmQuit", &TfrmMain::mmQuitClick);
 
@@ -156,7 +158,7 @@ void TfrmMain::CreateMenus() {
   mmOption->addSeparator();
   mmFuncPnlPos = item(mmOption, "mmFuncPnlPos", &TfrmMain::mmFuncPnlPosClick);
   mmFuncPnlPos->setCheckable(true);
-  mmCodeView = disabled(item(mmOption, "mmCodeView", [] {}));
+  mmCodeView = disabled(item(mmOption, "mmCodeView", &TfrmMain::mmCodeViewClick));
   mmSetupButton = disabled(item(mmOption, "mmSetupButton", [] {}));
   mmSetupButton->setCheckable(true);
   mmOption->addSeparator();
@@ -173,17 +175,18 @@ void TfrmMain::CreateMenus() {
   mmJpn->setChecked(true);
   mmLangEdit = item(mmOption, "mmLangEdit", &TfrmMain::mmLangEditClick);
   mmOption->addSeparator();
-  mmProductImage = disabled(item(mmOption, "mmProductImage", [] {}));
+  mmProductImage = item(mmOption, "mmProductImage", &TfrmMain::mmProductImageClick);
   mmProductImage->setText(QStringLiteral("ProductImage"));
-  mmWallpaper = disabled(item(mmOption, "mmWallpaper", [] {}));
+  mmWallpaper = item(mmOption, "mmWallpaper", &TfrmMain::mmWallpaperClick);
   mmWallpaper->setText(QStringLiteral("Wallpaper"));
-  mmLogoImage = disabled(item(mmOption, "mmLogoImage", [] {}));
+  mmLogoImage = item(mmOption, "mmLogoImage", &TfrmMain::mmLogoImageClick);
   mmLogoImage->setText(QStringLiteral("Logo Image"));
-  mmWsColor = disabled(item(mmOption, "mmWsColor", [] {}));
+  mmWsColor = item(mmOption, "mmWsColor", &TfrmMain::mmWsColorClick);
   mmWsColor->setText(QStringLiteral("WorkspaceColor"));
 
   mmHelp = bar->addMenu(QStringLiteral("&Help"));
-  mmVersion = disabled(mmHelp->addAction(QStringLiteral("&Version Info")));
+  mmVersion = item(mmHelp, "mmVersion", &TfrmMain::mmVersionClick);
+  mmVersion->setText(QStringLiteral("&Version Info"));
 }
 
 void TfrmMain::CreateTopBar() {
@@ -405,7 +408,14 @@ void TfrmMain::LayoutSidePanel() {
   imgLogo->setGeometry(pnlButton->x(), imgLogo->y(), buttonWidth, imgLogo->height());
 }
 
-void TfrmMain::subStartup() {}
+// The language window of the first start. Closed without a choice (it offers
+// none, but a window manager may close it), the program starts in Japanese.
+void TfrmMain::subStartup() {
+  auto* startup = new TfrmStartup(this);
+  ShowModal(startup);
+  delete startup;
+  if (LangNo != 0 && LangNo != 1) LangNo = 0;
+}
 
 // --- First activation -------------------------------------------------------------------------
 
@@ -549,6 +559,7 @@ void TfrmMain::mmJpnClick() {
   for (const auto& [button, n] : hints) button->setToolTip(Msg(n));
   SetBuildJob(BuildJob);
   if (Tag != 1) return;
+  UpdateLanguageLists();
   for (int page = 0; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) form->SetModified(form->Modified);
 }
@@ -586,6 +597,14 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == memoMsg->viewport()) {
       memoMsgDblClick();
+      return true;
+    }
+    if (watched == imgProduct) {
+      imgProductDblClick();
+      return true;
+    }
+    if (watched == lblProduct) {
+      lblProductDblClick();
       return true;
     }
   }

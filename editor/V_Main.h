@@ -1,6 +1,7 @@
 #pragma once
 // The main window: an MDI frame holding the pages, the block palette in a side
 // panel, the file, build and link commands in a top bar and the main menu.
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -11,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
+class TPrintCanvas;
 class QPushButton;
 class QWidget;
 class TfrmProg;
@@ -139,6 +141,37 @@ class TfrmMain : public QMainWindow {
   void mmLineNoClick();
   void mmDelQueryClick();
   void memoMsgDblClick();
+
+  // Pictures, work-space colour and version box (V_MainPictures.cpp).
+  void imgProductDblClick();
+  void lblProductDblClick();
+  void mmProductImageClick();
+  void mmWallpaperClick();
+  void mmLogoImageClick();
+  void mmWsColorClick();
+  void mmVersionClick();
+
+  // C-Code pages (V_MainCodePage.cpp).
+  QDateTime FileAgeStamp;  // date of the C file when last opened or saved; invalid for a template
+  void WriteCodeTemplate();
+  bool OpenCodeFile();
+  bool SaveCodeFile();
+  bool HasInterruptSub() const;
+  // True (after telling the user) when the file was changed on disk since it
+  // was opened or saved here.
+  bool CheckFileAge(const QString& path);
+  // After the set-up dialog: the header of the C text is written anew.
+  void RewriteCodeHeader();
+  void mmCodeViewClick();
+  // The 21 header lines of a C-Code page for the current set-up.
+  QStringList CodeHeaderLines(const TfrmProg* page) const;
+  QString CodeBuildDir() const;
+
+  // Printing (V_MainPrint.cpp).
+  void mmPrintClick();
+  // Each prints one job on the canvas (the printer, or images).
+  void PrintFlowPage(int page, TPrintCanvas& canvas);
+  void PrintCodePage(TPrintCanvas& canvas);
 
   // Settings, default set-up and message lists (V_MainLanguage.cpp).
   void DefaultSetup(bool reset);

@@ -13,9 +13,11 @@
 #include "editor/BlockRules.h"
 #include "editor/FileNames.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -39,7 +41,7 @@ void ResetClipboard() {
 bool NewResetsSetup() {
   if (SetupDef == 1) return true;
   if (SetupDef != 2) return false;
-  return AppMessageBox(Msg(36), Msg(45), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AskSettingsBox(TfrmMsgBox::kSetupDefMode) == mrOk;
 }
 
 // Runs `handler` on a double-click of a label.
@@ -121,21 +123,27 @@ void TfrmMain::mmNewClick() {
   if (FlowStyle()) {
     ResetPages();
     page->memoCodeView->clear();
+  } else {
+    WriteCodeTemplate();
   }
-  // The C-Code style writes its template here (C-Code pages).
 }
 
 void TfrmMain::mmOpenClick() {
   if (!Page(CurPage)) return;
   const int last = FlowStyle() && CurPage == 0 ? kMaxPages - 1 : CurPage;
   if (!ConfirmDiscard(CurPage, last, 43)) return;
-  if (FlowStyle()) OpenFlowFile();
-  // The C-Code style opens its own files (C-Code pages).
+  if (FlowStyle())
+    OpenFlowFile();
+  else
+    OpenCodeFile();
   pnlUserPath->setText(DatPath_);
 }
 
 void TfrmMain::mmSaveClick() {
-  if (FlowStyle()) SaveFlowFile();
+  if (FlowStyle())
+    SaveFlowFile();
+  else
+    SaveCodeFile();
   pnlUserPath->setText(DatPath_);
 }
 

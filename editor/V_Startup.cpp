@@ -68,6 +68,10 @@ TfrmStartup::TfrmStartup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frame
   FormCreate();
 }
 
+TfrmStartup::~TfrmStartup() {
+  if (frmStartup == this) frmStartup = nullptr;
+}
+
 void TfrmStartup::FormCreate() {
   // A two-pixel blue frame around the panel.
   pnlBase->move(2, 2);

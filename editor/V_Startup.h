@@ -12,6 +12,7 @@ class TfrmStartup : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmStartup(QWidget* owner = nullptr);
+  ~TfrmStartup() override;
 
   QFrame* pnlBase = nullptr;
   QLabel* imgProduct = nullptr;

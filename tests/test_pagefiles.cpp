@@ -19,9 +19,11 @@
 #include "editor/FlowFile.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
+#include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -427,14 +429,23 @@ TEST_F(PageFileTest, NewAppliesTheDefaultSetUpBySetupDef) {
     int setupDef, answer;
     bool reset;
   };
+  // SetupDef 2 asks in the settings message box (set-up mode).
+  int asked = 0;
+  int answer = mrCancel;
+  SetModalHandler([&](QWidget* form) {
+    ++asked;
+    EXPECT_EQ(form, frmMsgBox);
+    EXPECT_EQ(frmMsgBox->MsgBoxMode, TfrmMsgBox::kSetupDefMode);
+    return answer;
+  });
   for (const Case& c : {Case{0, IDNO, false}, Case{1, IDNO, true}, Case{2, IDYES, true}, Case{2, IDNO, false}}) {
     SetupDef = c.setupDef;
     ConnName[0] = "Mine";
-    ClearBoxes();
-    if (c.setupDef == 2) QueueAnswer(c.answer);
+    asked = 0;
+    answer = c.answer == IDYES ? mrOk : mrCancel;
     main_->mmNewClick();
     EXPECT_EQ(ConnName[0] == "Mine", !c.reset) << c.setupDef;
-    EXPECT_EQ(Boxes().size(), c.setupDef == 2 ? 1u : 0u);
+    EXPECT_EQ(asked, c.setupDef == 2 ? 1 : 0);
   }
 }
 

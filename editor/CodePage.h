@@ -1,0 +1,65 @@
+#pragma once
+// The text of a C-Code page: its comment header (title, build folder and the
+// I/O set-up, so that the set-up travels with the file), the template of a new
+// page, and reading and writing the file (CP932, CR LF).
+//
+//   //--------...                       rule: "//" and 80 hyphens
+//   // Title: Main - [ Line.c ]
+//   // Build:VELMOR Q-Weave for HX9P  [ Ver.20190706 ] - [ Build_V190617 ]
+//   //--------...
+//   // SetupVal:111111-110000-000000,cmt:
+//   // CN01:Ball                        ten connector names
+//   //--------...
+//   #include "V_Main.h"                 four includes
+//   //--------...
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "shared/SetupData.h"
+
+// What the header of a C file says about the set-up. Columns are counted in
+// CP932 bytes, as the file holds them.
+struct CodeHeaderValues {
+  bool hasSetup = false;  // a "SetupVal:" line was found
+  int val[3] = {};        // a field that is no number reads as its default
+  QString cmt;            // at most 255 bytes
+  bool nameSet[kConnCount] = {};
+  QString name[kConnCount];  // at most 255 bytes each
+};
+
+// Reads the lines from the first one on until a line begins with "#include".
+// A "SetupVal:" line (columns 4..12) gives the values (13..18, 20..25, 27..32)
+// and the comment (from 38); a "CN" line (columns 4..5) gives the name (from 9)
+// of connector n (6..7; 1 when no number). A connector number outside 1..10 is
+// ignored; a later line wins over an earlier one.
+CodeHeaderValues ReadCodeHeader(const QStringList& lines);
+
+// The set-up record a header line gives: cno 8 when val2 / 10 is not 0, else 7.
+TSetupRec SetupRecFromHeader(const CodeHeaderValues& header);
+
+// The lines after the old header: lines are dropped from the top until, after
+// an "#include" line, a line beginning with "//--------" has been dropped. A
+// text without "#include" leaves nothing.
+QStringList WithoutCodeHeader(const QStringList& lines);
+
+// The lines a new page gets after its header.
+QStringList CodeTemplateBody(int tabSpaces);
+
+// The page calls the timer interrupt: a line holds "void user_sub_30(void)".
+bool TextHasInterruptSub(const QString& text);
+
+// The lines of a text as a memo holds them (no extra line for a final line end).
+QStringList TextLines(const QString& text);
+
+// Reads a C file: CP932 bytes, CR LF, LF or CR line ends. False with the
+// reason when it cannot be read.
+bool ReadCodeFile(const QString& path, QString& text, QString* error = nullptr);
+// Writes the lines as CP932 with CR LF, the previous file kept on failure.
+bool WriteCodeFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// The file's modification time (invalid when there is no file).
+QDateTime FileAge(const QString& path);
+// Whether the file at `path` was changed after `stamp` (never for an invalid
+// stamp, which stands for a page that no file has been read into yet).
+bool FileChangedSince(const QString& path, const QDateTime& stamp);

@@ -1,0 +1,156 @@
+// The C-Code edit style's Main page: the template of a new page, opening and
+// saving C files with the set-up carried in their header, the header rewrite
+// after the set-up dialog, and the C view of a flow page.
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QSplitter>
+
+#include "blocks/CodeGen.h"
+#include "blocks/SetupCodec.h"
+#include "editor/CodePage.h"
+#include "editor/FileNames.h"
+#include "editor/FlowFile.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/StatusBar.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+namespace {
+
+const QString kCodeExt = QStringLiteral("c");
+
+void ReportReadError(const QString& path, const QString& reason) {
+  QString text = QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close.\r\n") + path;
+  if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
+  AppMessageBox(text, QStringLiteral("File Error"), MB_OK | MB_ICONWARNING);
+}
+
+void SetMemoText(TfrmProg* page, const QStringList& lines) {
+  page->memoCode->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+QStringList TfrmMain::CodeHeaderLines(const TfrmProg* page) const {
+  CodeGen::SourceHeaderText header;
+  header.title = page ? page->windowTitle() : QString();
+  header.mainCaption = windowTitle();
+  header.buildDir = CodeBuildDir();
+  CodeGen::Listing listing(false);
+  CodeGen::WriteSourceHeader(header, listing);
+  return listing.Lines();
+}
+
+QString TfrmMain::CodeBuildDir() const { return ExtractFilePath(NativePath(BatFile_)); }
+
+void TfrmMain::WriteCodeTemplate() {
+  CurPage = 0;
+  TfrmProg* main = Page(0);
+  if (!main) return;
+  main->BlockCount = 0;
+  main->SetModified(false);
+  SetMemoText(main, CodeHeaderLines(main) + CodeTemplateBody(TAB_Spc_));
+  main->BlockCount = MemoLineCount(main->memoCode);
+  main->SetModified(false);
+  FileAgeStamp = QDateTime();
+}
+
+bool TfrmMain::OpenCodeFile() {
+  TfrmProg* main = Page(0);
+  if (!main) return false;
+  FileDialogCall call;
+  call.folder = DatPath_;
+  call.filter = FileFilter();
+  const QString path = AppFileDialog(call);
+  if (path.isEmpty()) return false;
+  QString text;
+  QString reason;
+  if (!ReadCodeFile(path, text, &reason)) {
+    ReportReadError(path, reason);
+    return false;
+  }
+
+  main->memoCode->setPlainText(text);
+  main->BlockCount = MemoLineCount(main->memoCode);
+  main->sBar->SetText(2, path);
+  main->SetPageCaption(ExtractFileName(path));
+  main->SetModified(false);
+  DatPath_ = ExtractFilePath(path);
+  FileAgeStamp = FileAge(path);
+
+  const CodeHeaderValues header = ReadCodeHeader(TextLines(text));
+  if (header.hasSetup) {
+    SetupRec = SetupRecFromHeader(header);
+    const int values[3] = {SetupRec.val1, SetupRec.val2, SetupRec.val3};
+    DecodeSetupVal(SetupRec.cno, values);
+  }
+  for (int n = 0; n < kConnCount; ++n)
+    if (header.nameSet[n]) ConnName[n] = header.name[n];
+  return true;
+}
+
+bool TfrmMain::SaveCodeFile() {
+  TfrmProg* main = Page(0);
+  if (!main) return false;
+  QString name = main->StatusText(2);
+  if (name.isEmpty()) name = JoinPath(DatPath_, DefaultMainName(NewFileNo));
+
+  FileDialogCall call;
+  call.save = true;
+  call.folder = DatPath_;
+  call.fileName = RemoveFileExt(name) + QLatin1Char('.') + kCodeExt;
+  call.filter = FileFilter();
+  call.defaultSuffix = kCodeExt;
+  QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return false;
+  if (mmBuildHistory->isChecked()) chosen = HistoryName(chosen);
+
+  QString reason;
+  if (!WriteCodeFile(chosen, TextLines(main->memoCode->toPlainText()), &reason)) {
+    ReportSaveError(chosen, reason);
+    return false;
+  }
+  main->SetModified(false);
+  main->sBar->SetText(2, chosen);
+  main->SetPageCaption(ExtractFileName(chosen));
+  DatPath_ = ExtractFilePath(chosen);
+  FileAgeStamp = FileAge(chosen);
+  return true;
+}
+
+bool TfrmMain::HasInterruptSub() const {
+  const TfrmProg* main = Page(0);
+  return main && TextHasInterruptSub(main->memoCode->toPlainText());
+}
+
+bool TfrmMain::CheckFileAge(const QString& path) {
+  if (!FileChangedSince(path, FileAgeStamp)) return false;
+  AppMessageBox(ExtractFileName(path) + QStringLiteral(" Modified. Please Reload File."), Msg(44),
+                MB_OK | MB_ICONQUESTION);
+  return true;
+}
+
+void TfrmMain::RewriteCodeHeader() {
+  TfrmProg* main = Page(0);
+  if (!main) return;
+  const QStringList body = WithoutCodeHeader(TextLines(main->memoCode->toPlainText()));
+  SetMemoText(main, CodeHeaderLines(main) + body);
+}
+
+void TfrmMain::mmCodeViewClick() {
+  TfrmProg* page = Page(CurPage);
+  if (!page) return;
+  if (page->memoCodeView->isHidden()) {
+    const int width = page->splCodeView->width();
+    page->memoCodeView->show();
+    page->splCodeView->show();
+    page->splCodeView->setSizes({width - width / 3, width / 3});
+    FlowSourceChanged(page);
+  } else {
+    page->memoCodeView->hide();
+  }
+}
