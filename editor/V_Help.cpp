@@ -11,7 +11,8 @@
 #include "link/Banners.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "platform/Launcher.h"
+#include "platform/AppPaths.h"
+#include "platform/Shell.h"
 #include "shared/Globals.h"
 
 TfrmHelp* frmHelp = nullptr;
@@ -128,19 +129,21 @@ void TfrmHelp::btnOkClick() { done(mrOk); }
 
 void TfrmHelp::btnVelmorClick() {
   if (DownloadPageAddress.isEmpty()) {
-    AppMessageBox(QStringLiteral("No download page is set.\r\nIts address goes under the key DownPage "
-                                 "in the section [PRJ] of the settings file."),
+    AppMessageBox(QStringLiteral("No download page is set.\r\nIts full address (\"https://...\") goes under the "
+                                 "key DownPage in the section [PRJ] of the settings file:\r\n") +
+                      ProgramIniPath(),
                   kCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  RunCommandAndWait({DesktopOpener(), DownloadPageAddress});
+  RunCommandAndWait({DownloadPageAddress});
 }
 
 void TfrmHelp::RunCommandAndWait(const QStringList& commandLine) {
   QApplication::processEvents();
   btnVelmor->setEnabled(false);
-  const LaunchResult result = RunAndWait(commandLine);
+  const ShellResult result =
+      commandLine.isEmpty() ? ShellResult{} : ShellExecuteAndWait(commandLine.first(), commandLine.mid(1));
   btnVelmor->setEnabled(true);
-  if (result != LaunchResult::Finished)
+  if (result.status == ShellStatus::NotFound || result.status == ShellStatus::StartFailed)
     AppMessageBox(QStringLiteral("Can't Process Start!"), QStringLiteral("Warnning"), MB_OK | MB_ICONWARNING);
 }

@@ -31,8 +31,9 @@ class TfrmHelp : public QDialog {
   void FormShow();
   void btnOkClick();
   void btnVelmorClick();
-  // Starts commandLine[0] with the other entries as arguments and waits for it;
-  // a warning box when it could not be started or reported a failure.
+  // Starts commandLine[0] (a program, a file or a web address) with the other
+  // entries as its arguments and waits for it; a warning box when it could not
+  // be started or its opener reported a failure.
   void RunCommandAndWait(const QStringList& commandLine);
 
  protected:

@@ -4,8 +4,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -13,13 +11,11 @@ MessageBoxHandler g_messageBoxHandler;
 FileDialogHandler g_fileDialogHandler;
 ColorDialogHandler g_colorDialogHandler;
 ModalHandler g_modalHandler;
-PrintDialogHandler g_printDialogHandler;
 }  // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler = std::move(handler); }
 void SetFileDialogHandler(FileDialogHandler handler) { g_fileDialogHandler = std::move(handler); }
 void SetColorDialogHandler(ColorDialogHandler handler) { g_colorDialogHandler = std::move(handler); }
-void SetPrintDialogHandler(PrintDialogHandler handler) { g_printDialogHandler = std::move(handler); }
 void SetModalHandler(ModalHandler handler) { g_modalHandler = std::move(handler); }
 bool HasModalHandler() { return static_cast<bool>(g_modalHandler); }
 int RunModalHandler(QWidget* form) { return g_modalHandler ? g_modalHandler(form) : 0; }
@@ -83,8 +79,3 @@ bool AppColorDialog(unsigned int& colour) {
   return true;
 }
 
-bool AppPrintDialog(QPrinter& printer) {
-  if (g_printDialogHandler) return g_printDialogHandler(printer);
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
-  return dialog.exec() == QDialog::Accepted;
-}

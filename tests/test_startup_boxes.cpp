@@ -22,7 +22,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "platform/Launcher.h"
+#include "platform/Shell.h"
 #include "shared/Globals.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestEnv.h"
@@ -50,7 +50,7 @@ class BoxTest : public ::testing::Test {
   void TearDown() override {
     SetMessageBoxHandler(nullptr);
     SetModalHandler(nullptr);
-    SetDesktopOpener(QString());
+    SetShellOpener(QStringLiteral("xdg-open"));
     FirmwareBanner.clear();
     LoaderBanner.clear();
     DownloadPageAddress.clear();
@@ -290,7 +290,7 @@ TEST_F(BoxTest, VersionButtonOpensTheDownloadPageOfTheSettings) {
   const QString opener = dir.file("opener.sh");
   WriteFileBytes(opener, ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + record + "'\n").toUtf8());
   QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  SetDesktopOpener(opener);
+  SetShellOpener(opener);
   TfrmHelp box;
   box.show();
 
@@ -310,14 +310,20 @@ TEST_F(BoxTest, VersionButtonOpensTheDownloadPageOfTheSettings) {
 
   // An opener that cannot start or reports failure is told.
   for (const QString& program : {dir.file("missing-opener"), QStringLiteral("false")}) {
-    SetDesktopOpener(program);
+    SetShellOpener(program);
     Click(box.btnVelmor);
+    EXPECT_TRUE(box.btnVelmor->isEnabled());
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "Can't Process Start!");
     EXPECT_EQ(boxes.back().caption, "Warnning");
     EXPECT_EQ(boxes.back().flags, MB_OK | MB_ICONWARNING);
   }
-  EXPECT_EQ(boxes.size(), 3u);
+  // An address without a scheme is no address.
+  SetShellOpener(opener);
+  DownloadPageAddress = "example.org";
+  Click(box.btnVelmor);
+  EXPECT_EQ(boxes.back().text, "Can't Process Start!");
+  EXPECT_EQ(boxes.size(), 4u);
 }
 
 TEST_F(BoxTest, DownloadPageAddressIsASettingOfSectionPrj) {
