@@ -24,6 +24,7 @@
 #include "editor/Settings.h"
 #include "editor/V_Prog.h"
 #include "editor/V_Startup.h"
+#include "link/V_Com.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -120,7 +121,7 @@ void TfrmMain::CreateMenus() {
   mmBuild = disabled(item(mmProject, "mmBuild", [] {}));
   mmDownLoad = disabled(item(mmProject, "mmDownLoad", [] {}));
   mmProject->addSeparator();
-  mmCom = disabled(item(mmProject, "mmCom", [] {}));
+  mmCom = item(mmProject, "mmCom", &TfrmMain::mmComClick);
   mmBuildPath = mmProject->addMenu(QString());
   mmBuildPathName = mmBuildPath->addAction(QString());
   mmBuildPathName->setEnabled(false);
@@ -677,6 +678,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormClose() {
   hide();
+  ClosePort();
   WriteSettingsAtClose();
   ClipCount = 0;
   for (int page = 1; page < kMaxPages; ++page)

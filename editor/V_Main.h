@@ -179,6 +179,9 @@ class TfrmMain : public QMainWindow {
   void ConnectSettingsStatus();
   void WriteSettingsAtClose();
 
+  // Board link (V_MainLink.cpp).
+  void mmComClick();
+
   // Captions and glyphs of blocks.
   QString BlockCaption(int page, int index) const;
   QPixmap KindGlyph(int sno) const;

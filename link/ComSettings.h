@@ -6,6 +6,13 @@
 #include <atomic>
 
 struct RS232C {
+  RS232C() = default;
+  // A copy holds every field, the link flags by their present values.
+  RS232C(const RS232C& other) { *this = other; }
+  RS232C& operator=(const RS232C& other);
+  // Takes the settings fields of `other`; the link state stays as it is.
+  void CopySettingsFrom(const RS232C& other);
+
   QString PortName = QStringLiteral("COM1");
   int BaudRate = 115200;
   int ByteSize = 8;  // 8, anything else means 7

@@ -1,0 +1,168 @@
+#pragma once
+// The serial link to the board: opening and closing the port, sending framed
+// lines and raw bytes, the message-pumping waits, the port search, the receive
+// thread with its line dispatcher, and the serial settings dialog.
+//
+// Everything here runs on the UI thread except TRecvThread::run, which only
+// paces: it asks the UI thread to run one receive step at a time.
+#include <QByteArray>
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+#include "link/ComSettings.h"
+#include "link/LinkWindows.h"
+#include "link/RecvLine.h"
+#include "platform/SerialPort.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+class TRecvThread;
+
+// --- Link state beside ComSet -----------------------------------------------------------------
+
+extern TSerialPort PortHandle;          // the open port
+extern QPointer<TRecvThread> RecvThread;  // the receive thread of the last OpenPort(true); frees itself
+extern bool AckReceived;      // the board answered ('.', a banner during a search, a "B:" line)
+extern bool DownloadError;    // the running download failed
+extern bool PortMsgOn;        // an open failure is shown in a box
+extern bool PortScanRunning;  // AutoConnect or ScanPorts runs; clearing it cancels the search
+extern int ComDialogOpen;     // the main window's COM item's Tag: 1 while a serial dialog is open
+extern QString LoaderBanner;    // last boot-loader banner seen
+extern QString FirmwareBanner;  // last robot program banner seen
+
+// --- Port --------------------------------------------------------------------------------------
+
+// (Re)opens the port named in ComSet with its line settings; with startThread
+// also starts the receive thread. False when the port cannot be opened (shown
+// in a box when PortMsgOn).
+bool OpenPort(bool startThread);
+// Stops the receive thread (processing messages until it has ended) and
+// closes the port. Nothing when the port is not open.
+void ClosePort();
+
+// Head, text and delimiter in one write. Text is sent in Shift-JIS.
+void SendLine(const QString& text);
+void SendLine(const QByteArray& text);
+// Bytes as they are, without framing.
+void SendBytes(const char* bytes, int count);
+
+QByteArray HeadText();   // by SendHead: SOH 0x01, STX 0x02, else nothing
+QByteArray DelimText();  // by SendDlmt: ETX, CR, LF, CRLF, else nothing
+int RecvDelimCode();     // by RecvDlmt: ETX 1, CR 2, LF 3, CRLF 4, else 0
+int SupportedBaudRate(int baudRate);  // the rate a port opens at: one of the table, else 9600
+// The line settings a port opens with, from ComSet: speed as above, 8 data
+// bits or else 7, 1 stop bit or else 2, "ODD"/"EVEN" parity or else none.
+TSerialLine PortLineSettings();
+
+// Waits that keep the application responsive. WaitAck: true as soon as
+// AckReceived is set, false after more than ms milliseconds.
+bool WaitAck(unsigned ms);
+void DelayMs(unsigned ms);
+
+// Finds a port on which a board answers "Ver"; leaves the port closed and
+// PortName set to the port that answered. One search at a time: a search
+// asked for while one runs returns false at once.
+bool AutoConnect();
+
+// Status panel 0 of the main window and its received-line log.
+void LinkStatus(const QString& text);
+void LinkLog(const QString& line);
+
+// --- Receive thread and dispatcher --------------------------------------------------------------
+
+class TRecvThread : public QThread {
+  Q_OBJECT
+ public:
+  // Created only by OpenPort: idle priority, frees itself, starts at once.
+  TRecvThread();
+  ~TRecvThread() override;
+
+  TRecvLine Line;             // RecvBuf and RecvCount
+  unsigned LastRecvTick = 0;  // when the last byte was taken or the receive time-out ran out
+
+  // One receive step on the UI thread; true when bytes were waiting.
+  bool PollReceive();
+  // Hands the buffered bytes to the dispatcher as one line and empties the buffer.
+  void DispatchLine();
+  // True while a receive step (or the lost-link step) runs on the UI thread.
+  static bool InReceiveStep();
+
+  // Asks the thread to end; its last act is ThreadRunning := false.
+  void RequestStop() { stop_ = true; }
+  // The thread ends without touching the link any more (its port was closed
+  // from inside one of its own receive steps).
+  void Detach() {
+    detached_ = true;
+    stop_ = true;
+  }
+
+ protected:
+  void run() override;
+
+ private:
+  bool RunStep();
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> detached_{false};
+};
+
+// Routes one received line (its bytes as received): logged in the main
+// window, then handed to the window that takes it.
+void DispatchReceivedLine(const QByteArray& bytes);
+
+// The lost-link step: "COM:OFF", the port closed, the disconnection box, the
+// download dialog or the sensor monitor closed.
+void LostLink();
+
+// --- Serial settings dialog ---------------------------------------------------------------------
+
+class TfrmCom : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmCom(QWidget* owner = nullptr);
+  ~TfrmCom() override;
+
+  QGroupBox* pnlCom = nullptr;
+  QToolButton* btnPort = nullptr;
+  QComboBox* cmbPort = nullptr;
+  QLabel* lblBps = nullptr;
+  QComboBox* cmbBps = nullptr;
+  QCheckBox* ckRTS = nullptr;
+  QGroupBox* pnlSend = nullptr;
+  QLabel *lblSendHead = nullptr, *lblSendDlmt = nullptr;
+  QComboBox *cmbSendHead = nullptr, *cmbSendDlmt = nullptr;
+  QGroupBox* pnlRecv = nullptr;
+  QLabel *lblRecvDlmt = nullptr, *lblRecvTout = nullptr, *lblRecvToutUnit = nullptr;
+  QComboBox* cmbRecvDlmt = nullptr;
+  QLineEdit* edtRecvTout = nullptr;
+  QWidget* pnlPrgBar = nullptr;
+  QProgressBar* prgBar = nullptr;
+  QToolButton *btnOk = nullptr, *btnCancel = nullptr;
+
+  void FormShow();
+  void FormActivate() {}
+  void FormDblClick();
+  void btnOkClick();
+  void btnCancelClick();
+  void btnPortClick();
+  // Fills the port list with every port COM1..COM100 that opens; with verify
+  // the ports are probed with "Ver" and the search stops at a board.
+  bool ScanPorts(bool verify);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void reject() override;
+};
+
+extern TfrmCom* frmCom;  // the dialog while one is open
