@@ -1,0 +1,309 @@
+// Line assembly: the byte rules on their own, then reception from the
+// simulated board through the receive thread (split reads, silence, garbage,
+// long lines, acknowledges, the loader's question, a pulled cable).
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "link/V_Com.h"
+#include "shared/Globals.h"
+#include "tests/support/LinkFakes.h"
+#include "tests/support/LinkFixture.h"
+
+namespace {
+
+// Feeds bytes to a fresh line and returns the lines it completed; what is
+// left in the buffer comes back in `rest`.
+QList<QByteArray> Assemble(const QByteArray& bytes, const TRecvContext& context, QByteArray* rest = nullptr,
+                           int* acks = nullptr, int* answers = nullptr) {
+  TRecvLine line;
+  QList<QByteArray> lines;
+  for (char c : bytes) {
+    const TByteResult r = line.Take(static_cast<uint8_t>(c), context);
+    if (acks && r.ack) ++*acks;
+    if (answers && r.answerUpdate) ++*answers;
+    if (r.complete) {
+      lines << line.Bytes();
+      line.RecvCount = 0;
+    }
+  }
+  if (rest) *rest = line.Bytes();
+  return lines;
+}
+
+TEST(LineAssembly, LineEndsAndWhatStaysBuffered) {
+  TRecvContext plain;
+  TRecvContext etx;
+  etx.etxEndsLine = true;
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    TRecvContext context;
+    QList<QByteArray> lines;
+    QByteArray rest;
+  } cases[] = {
+      {"CR LF", "ABC\r\n", plain, {"ABC"}, ""},
+      {"CR LF alone", "\r\n", plain, {"<CRLF>"}, ""},
+      {"two lines", "A\r\nB\r\nC", plain, {"A", "B"}, "C"},
+      {"LF without CR", "ABC\n", plain, {}, "ABC\n"},
+      {"CR without LF", "ABC\r", plain, {}, "ABC\r"},
+      {"LF first", "\nA\r\n", plain, {"\nA"}, ""},
+      {"ETX configured", QByteArray("ABC\x03"), etx, {QByteArray("ABC\x03")}, ""},
+      {"ETX not configured", QByteArray("ABC\x03"), plain, {}, QByteArray("ABC\x03")},
+  };
+  for (const auto& c : cases) {
+    QByteArray rest;
+    EXPECT_EQ(Assemble(c.bytes, c.context, &rest), c.lines) << c.what;
+    EXPECT_EQ(rest, c.rest) << c.what;
+  }
+}
+
+TEST(LineAssembly, ALineIsCutAfter4097Bytes) {
+  QByteArray rest;
+  const QList<QByteArray> lines = Assemble(QByteArray(5000, 'x'), TRecvContext{}, &rest);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].size(), 4097);
+  EXPECT_EQ(rest.size(), 5000 - 4097);
+}
+
+TEST(LineAssembly, AcknowledgesOnlyWhileSending) {
+  TRecvContext sending;
+  sending.downloadState = 2;
+  int acks = 0;
+  QByteArray rest;
+  EXPECT_TRUE(Assemble("noise.", sending, &rest, &acks).isEmpty());
+  EXPECT_EQ(acks, 1);
+  EXPECT_TRUE(rest.isEmpty());  // the '.' and what came before it are gone
+  acks = 0;
+  EXPECT_EQ(Assemble("1.2.OK\r\n", sending, &rest, &acks), QList<QByteArray>{"OK"});
+  EXPECT_EQ(acks, 2);
+
+  TRecvContext waiting;
+  waiting.downloadState = 1;
+  acks = 0;
+  EXPECT_EQ(Assemble("Ver1.2\r\n", waiting, &rest, &acks), QList<QByteArray>{"Ver1.2"});
+  EXPECT_EQ(acks, 0);
+}
+
+TEST(LineAssembly, TheLoadersQuestionIsAnsweredOnlyWhenTheDialogWaits) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int state;
+    bool open;
+    int answers;
+  } cases[] = {
+      {"dialog waits, idle", "Update?(y/n):", 0, true, 1},
+      {"dialog waits for loader", "Update?(y/n):", 1, true, 1},
+      {"sending", "Update?(y/n):", 2, true, 0},
+      {"done", "Update?(y/n):", 3, true, 0},
+      {"dialog not waiting", "Update?(y/n):", 0, false, 0},
+      {"not at the line start", " Update?(y/n):", 0, true, 0},
+      {"too short", "Update?(y/n:", 0, true, 0},
+  };
+  for (const auto& c : cases) {
+    TRecvContext context;
+    context.downloadState = c.state;
+    context.updateQueryOpen = c.open;
+    int answers = 0;
+    QByteArray rest;
+    const QList<QByteArray> lines = Assemble(c.bytes, context, &rest, nullptr, &answers);
+    EXPECT_EQ(answers, c.answers) << c.what;
+    if (c.answers) {
+      EXPECT_EQ(lines, QList<QByteArray>{"Update?(y/n):"}) << c.what;
+    }
+  }
+}
+
+TEST(LineAssembly, DisplayText) {
+  const struct {
+    QByteArray bytes;
+    bool binary;
+    QString text;
+  } cases[] = {
+      {QByteArray("AB\x01" "CD"), false, "AB 01h CD"},
+      {QByteArray("\x01\x02" "C"), false, " 01h 02h C"},
+      {QByteArray("ABC\n"), false, "ABC 0Ah"},
+      {QByteArray("A\x7F"), false, "A 7Fh"},
+      {QByteArray("A"), true, " 41h"},
+      {QByteArray("\x83\x8D\x83\x7B"), false, QString::fromUtf8("ロボ")},
+      {QByteArray("\x83\x8D"), true, " 83h 8Dh"},
+      {QByteArray("<CRLF>"), false, "<CRLF>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayText(c.bytes, c.binary), c.text) << c.bytes.toHex().constData();
+}
+
+// --- Through the receive thread --------------------------------------------------------------------
+
+class ReceiveTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    monitor_ = std::make_unique<FakeSensorMonitor>();
+    monitor_->MonitorActive = 1;  // every line lands in its log
+  }
+  void TearDown() override {
+    LinkTest::TearDown();
+    monitor_.reset();
+  }
+  bool LogHas(int lines, int ms = 3000) {
+    return PumpUntil([&] { return monitor_->Log().size() >= lines; }, ms);
+  }
+  std::unique_ptr<FakeSensorMonitor> monitor_;
+};
+
+TEST_F(ReceiveTest, LinesSplitAcrossReadsComeOutWhole) {
+  OpenBoard();
+  board_->SendSplit("HX9P Monitor\r\nCNio:1111000000\r", 3, 15);
+  board_->SendSplit("\nU:0123\r\n", 1, 5);
+  ASSERT_TRUE(LogHas(3));
+  EXPECT_EQ(monitor_->Log(), (QStringList{"HX9P Monitor", "CNio:1111000000", "U:0123"}));
+  EXPECT_EQ(monitor_->banners, 1);
+  EXPECT_EQ(monitor_->connLines, QStringList{"CNio:1111000000"});
+}
+
+TEST_F(ReceiveTest, SilenceEndsALineWithoutItsEnd) {
+  ComSet.RecvTout = 40;
+  OpenBoard();
+  board_->Send("ABC\n");
+  ASSERT_TRUE(LogHas(1));
+  board_->Send("DEF\r");
+  ASSERT_TRUE(LogHas(2));
+  EXPECT_EQ(monitor_->Log(), (QStringList{"ABC 0Ah", "DEF 0Dh"}));
+}
+
+TEST_F(ReceiveTest, EtxEndsLinesWhenChosen) {
+  ComSet.RecvDlmt = "ETX";
+  ComSet.RecvTout = 2000;
+  OpenBoard();
+  board_->Send(QByteArray("A\x03" "B\x03"));
+  ASSERT_TRUE(LogHas(2, 1500));
+  EXPECT_EQ(monitor_->Log(), (QStringList{"A 03h", "B 03h"}));
+}
+
+TEST_F(ReceiveTest, GarbageIsShownAndTheNextLineStillArrives) {
+  OpenBoard();
+  QByteArray garbage;
+  for (int i = 1; i < 256; ++i) garbage += static_cast<char>((i * 37) & 0xFF);
+  board_->Send(garbage);
+  board_->Send("\xFF\xFE\x81\r\nHX9P Monitor Ver1.20\r\n");
+  ASSERT_TRUE(PumpUntil([&] { return monitor_->banners == 1; }, 3000));
+  EXPECT_TRUE(monitor_->Log().last().startsWith("HX9P"));
+  EXPECT_TRUE(ComSet.Opened);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ReceiveTest, AZeroByteIsDropped) {
+  OpenBoard();
+  board_->Send(QByteArray("AB\0CD\r\n", 7));
+  ASSERT_TRUE(LogHas(1));
+  EXPECT_EQ(monitor_->Log(), QStringList{"ABCD"});
+}
+
+TEST_F(ReceiveTest, AnOverlongLineIsCutAndTheRestFollows) {
+  ComSet.RecvTout = 60;
+  OpenBoard();
+  board_->Send(QByteArray(5000, 'x'));
+  ASSERT_TRUE(LogHas(2));
+  const QStringList log = monitor_->Log();
+  EXPECT_EQ(log[0].size(), 4097);
+  EXPECT_EQ(log[1].size(), 5000 - 4097);
+}
+
+TEST_F(ReceiveTest, DotsAcknowledgeWhileSending) {
+  monitor_.reset();
+  FakeDownload download;
+  download.DownloadState = 2;
+  OpenBoard();
+  AckReceived = false;
+  board_->Send("garbage.");
+  ASSERT_TRUE(WaitAck(2000));
+  AckReceived = false;
+  board_->Send("\r\nAddress error\r\n");
+  EXPECT_TRUE(PumpUntil([] { return DownloadError; }, 3000));
+  EXPECT_FALSE(AckReceived);
+  EXPECT_EQ(download.memoRecv.toPlainText().split('\n').last(), "Address error");
+}
+
+TEST_F(ReceiveTest, TheLoadersQuestionIsAnsweredWithY) {
+  monitor_.reset();
+  FakeDownload download;
+  download.form.show();
+  download.DownloadState = 1;  // Start was pressed: the loader is expected
+  OpenBoard();
+  board_->PressReset();
+  ASSERT_TRUE(PumpUntil([&] { return download.loaderReady == 1; }, 3000));
+  EXPECT_EQ(board_->YAnswers(), 1);
+  EXPECT_EQ(download.DownloadState, 1);
+  EXPECT_EQ(download.statusPanel1, "HX9P Loader2620 Ver2.00");
+  EXPECT_EQ(LoaderBanner, "HX9P Loader2620 Ver2.00");
+  EXPECT_EQ(board_->CurrentMode(), SimBoard::Mode::LoaderReceive);
+  EXPECT_TRUE(download.memoRecv.toPlainText().contains("Update?(y/n):"));
+}
+
+TEST_F(ReceiveTest, TheQuestionIsNotAnsweredWhileSending) {
+  monitor_.reset();
+  FakeDownload download;
+  download.form.show();
+  download.DownloadState = 2;
+  board_->SetLoaderWait(100);
+  OpenBoard();
+  board_->PressReset();
+  ASSERT_TRUE(PumpUntil([&] { return board_->CurrentMode() == SimBoard::Mode::Firmware; }, 3000));
+  EXPECT_EQ(board_->YAnswers(), 0);
+  EXPECT_EQ(download.DownloadState, 2);
+}
+
+TEST_F(ReceiveTest, PulledCableDuringTheMonitorEndsTheLink) {
+  OpenBoard();
+  board_->PullCable();
+  ASSERT_TRUE(PumpUntil([&] { return monitor_->closedForLostLink == 1; }, 3000));
+  EXPECT_EQ(monitor_->MonitorActive, 0);
+  EXPECT_EQ(monitor_->Log(), QStringList{"ErrorMask  : 00000400"});
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "COM7 Disconnected! Please Retry COM Setup");
+  EXPECT_EQ(boxes_[0].caption, "Confirm");
+  EXPECT_EQ(boxes_[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_FALSE(ComSet.Opened);
+  EXPECT_FALSE(ComSet.ThreadRunning);
+  EXPECT_FALSE(ComSet.LinkError);
+  EXPECT_FALSE(PortHandle.IsOpen());
+  EXPECT_TRUE(PumpUntil([] { return RecvThread.isNull(); }, 2000));
+  SendLine(QStringLiteral("S0:0"));  // the port is closed: nothing happens
+  ClosePort();
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(ReceiveTest, PulledCableWhileWaitingForTheLoaderClosesTheDownload) {
+  monitor_.reset();
+  LangNo = 0;
+  FakeDownload download;
+  download.DownloadState = 1;
+  OpenBoard();
+  board_->PullCable();
+  ASSERT_TRUE(PumpUntil([&] { return download.closedForLostLink == 1; }, 3000));
+  EXPECT_EQ(download.DownloadState, 0);
+  EXPECT_TRUE(DownloadError);
+  EXPECT_EQ(download.memoRecv.toPlainText(), "ErrorMask  : 00000400");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].caption, QString::fromUtf8("確認"));
+  EXPECT_EQ(boxes_[0].text, QString::fromUtf8("COM7 との通信が切断されました。\n"
+                                               "接続ケーブルを確認して、通信設定をもう一度やり直してください"));
+}
+
+TEST_F(ReceiveTest, ClosingFromInsideAReceiveStepDoesNotHang) {
+  OpenBoard();
+  QPointer<TRecvThread> thread = RecvThread;
+  monitor_->onSensorLine = [] { ClosePort(); };
+  board_->SendLine("CN1=0512");
+  ASSERT_TRUE(PumpUntil([&] { return thread.isNull(); }, 3000));
+  EXPECT_FALSE(ComSet.Opened);
+  EXPECT_FALSE(ComSet.ThreadRunning);
+  EXPECT_TRUE(boxes_.empty());
+  // A new port opens with a thread of its own.
+  OpenBoard();
+  board_->SendLine("CN1=0300");
+  EXPECT_TRUE(PumpUntil([&] { return monitor_->sensorLines.size() == 2; }, 3000));
+}
+
+}  // namespace
