@@ -19,8 +19,6 @@ bool DownloadError = false;
 bool PortMsgOn = true;
 bool PortScanRunning = false;
 int ComDialogOpen = 0;
-QString LoaderBanner;
-QString FirmwareBanner;
 TLinkWindows LinkWindows;
 
 namespace {

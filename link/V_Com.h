@@ -13,6 +13,7 @@
 
 #include <atomic>
 
+#include "link/Banners.h"
 #include "link/ComSettings.h"
 #include "link/LinkWindows.h"
 #include "link/RecvLine.h"
@@ -37,8 +38,6 @@ extern bool DownloadError;    // the running download failed
 extern bool PortMsgOn;        // an open failure is shown in a box
 extern bool PortScanRunning;  // AutoConnect or ScanPorts runs; clearing it cancels the search
 extern int ComDialogOpen;     // the main window's COM item's Tag: 1 while a serial dialog is open
-extern QString LoaderBanner;    // last boot-loader banner seen
-extern QString FirmwareBanner;  // last robot program banner seen
 
 // --- Port --------------------------------------------------------------------------------------
 
