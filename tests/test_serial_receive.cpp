@@ -307,3 +307,98 @@ TEST_F(ReceiveTest, ClosingFromInsideAReceiveStepDoesNotHang) {
 }
 
 }  // namespace
+
+// --- The boot loader's exchange as the download dialog drives it ---------------------------------
+
+class LoaderExchangeTest : public LinkTest {
+ protected:
+  const QList<QByteArray> hex_ = {":020000040000FA", ":10000000000102030405060708090A0B0C0D0E0F78",
+                                  ":047FF000FFFFFFFF91", ":00000001FF"};
+
+  void SetUp() override {
+    LinkTest::SetUp();
+    LinkWindows.DownLoad = &download_;  // the fixture's reset unregistered it
+  }
+
+  // Resets the board and waits until the loader asks for the file.
+  void ReachTheLoader() {
+    download_.form.show();
+    download_.DownloadState = 1;
+    OpenBoard();
+    SendLine(QStringLiteral("Reset"));
+    ASSERT_TRUE(PumpUntil([&] { return download_.loaderReady == 1; }, 3000));
+    download_.DownloadState = 2;
+  }
+  // One record: cleared flag, framed line, bounded wait.
+  bool SendRecord(const QByteArray& line, unsigned ackMs = 1000) {
+    AckReceived = false;
+    SendLine(line);
+    return WaitAck(ackMs);
+  }
+  FakeDownload download_;
+};
+
+TEST_F(LoaderExchangeTest, EveryRecordIsAcknowledgedAndRStartsTheProgram) {
+  ReachTheLoader();
+  for (const QByteArray& line : hex_) EXPECT_TRUE(SendRecord(line)) << line.constData();
+  EXPECT_EQ(board_->HexLines(), hex_);
+  EXPECT_FALSE(DownloadError);
+  download_.DownloadState = 3;
+  SendBytes("R", 1);
+  ASSERT_TRUE(PumpUntil([] { return FirmwareBanner == "HX9P Monitor Ver1.20"; }, 3000));
+  EXPECT_TRUE(board_->RunReceived());
+  EXPECT_EQ(board_->CurrentMode(), SimBoard::Mode::Firmware);
+}
+
+TEST_F(LoaderExchangeTest, LostAcknowledgesAndErrorLinesFailTheTransfer) {
+  board_->LoseAcks(1);
+  board_->SetHexReply(2, "Address error");
+  ReachTheLoader();
+  EXPECT_FALSE(SendRecord(hex_[0], 200));  // its '.' never comes
+  EXPECT_TRUE(SendRecord(hex_[1]));
+  EXPECT_FALSE(DownloadError);
+  EXPECT_FALSE(SendRecord(hex_[2], 300));
+  EXPECT_TRUE(DownloadError);
+  EXPECT_TRUE(download_.memoRecv.toPlainText().contains("Address error"));
+}
+
+TEST_F(LoaderExchangeTest, DamagedRecordsAreRefusedByTheLoader) {
+  ReachTheLoader();
+  EXPECT_FALSE(SendRecord(":10000000000102030405060708090A0B0C0D0E0F00", 300));  // checksum
+  EXPECT_TRUE(DownloadError);
+  DownloadError = false;
+  EXPECT_FALSE(SendRecord("garbage", 300));
+  EXPECT_TRUE(DownloadError);
+}
+
+TEST_F(LoaderExchangeTest, WithoutAnAnswerTheLoaderStartsTheProgram) {
+  board_->SetLoaderWait(100);
+  download_.startEnabled = false;  // the dialog does not answer
+  download_.DownloadState = 1;
+  OpenBoard();
+  board_->PressReset();
+  ASSERT_TRUE(PumpUntil([&] { return board_->CurrentMode() == SimBoard::Mode::Firmware; }, 3000));
+  EXPECT_EQ(board_->YAnswers(), 0);
+  EXPECT_EQ(download_.loaderReady, 0);
+  EXPECT_EQ(LoaderBanner, "HX9P Loader2620 Ver2.00");
+}
+
+TEST_F(ReceiveTest, TheSensorReportStreamsUntilSwitchedOff) {
+  board_->SetStreamPeriod(10);
+  OpenBoard();
+  SendLine(QStringLiteral("Ver"));
+  ASSERT_TRUE(PumpUntil([&] { return monitor_->banners == 1; }, 3000));
+  SendLine(QStringLiteral("S0:1"));
+  ASSERT_TRUE(PumpUntil([&] { return monitor_->sensorLines.size() >= 3; }, 3000));
+  const QString line = monitor_->sensorLines.first();
+  EXPECT_EQ(line.size(), 98);
+  EXPECT_EQ(line.mid(4, 4), "0512");   // CN1 at character 5
+  EXPECT_EQ(line.mid(86, 4), "0900");  // CN10 at character 87
+  EXPECT_EQ(line.mid(95, 3), "101");   // the LEDs at 96..98
+  SendLine(QStringLiteral("S0:0"));
+  ASSERT_TRUE(PumpUntil([&] { return !board_->ReportOn(0); }, 3000));
+  PumpFor(50);
+  const int count = monitor_->sensorLines.size();
+  PumpFor(80);
+  EXPECT_EQ(monitor_->sensorLines.size(), count);
+}
