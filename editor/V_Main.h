@@ -160,6 +160,8 @@ class TfrmMain : public QMainWindow {
   // True (after telling the user) when the file was changed on disk since it
   // was opened or saved here.
   bool CheckFileAge(const QString& path);
+  // The C-Code style's save before a build: true when the build may go on.
+  bool SaveCodeBeforeBuild();
   // After the set-up dialog: the header of the C text is written anew.
   void RewriteCodeHeader();
   void mmCodeViewClick();

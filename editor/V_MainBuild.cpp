@@ -7,6 +7,7 @@
 #include "blocks/V_Build.h"
 #include "editor/FileNames.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -18,10 +19,9 @@ namespace {
 
 bool g_buildRunning = false;
 
-// The question before a page is overwritten (build-job mode 1): 1 goes ahead.
-int AskBeforeOverwrite() {
-  return AppMessageBox(Msg(148), Msg(45), MB_YESNO | MB_ICONQUESTION) == IDYES ? mrOk : mrCancel;
-}
+// The question before a page is overwritten (build-job mode 1), in the
+// settings message box, where the mode can be changed too: 1 goes ahead.
+int AskBeforeOverwrite() { return AskSettingsBox(TfrmMsgBox::kBuildJobMode); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void TfrmMain::mmBuildClick() {
 
 bool TfrmMain::SaveBeforeBuild() {
   // The C-Code style saves its one page through the C-Code commands.
-  if (!mmQWeave->isChecked()) return false;
+  if (!mmQWeave->isChecked()) return SaveCodeBeforeBuild();
   for (int p = kMaxPages - 1; p >= 0; --p) {
     TfrmProg* page = Page(p);
     if (!page || !page->Modified) continue;

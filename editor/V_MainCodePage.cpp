@@ -7,10 +7,12 @@
 
 #include "blocks/CodeGen.h"
 #include "blocks/SetupCodec.h"
+#include "blocks/V_Build.h"
 #include "editor/CodePage.h"
 #include "editor/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -45,7 +47,10 @@ QStringList TfrmMain::CodeHeaderLines(const TfrmProg* page) const {
   return listing.Lines();
 }
 
-QString TfrmMain::CodeBuildDir() const { return ExtractFilePath(NativePath(BatFile_)); }
+QString TfrmMain::CodeBuildDir() const {
+  if (frmBuild && !frmBuild->BuildDir.isEmpty()) return frmBuild->BuildDir;
+  return ExtractFilePath(NativePath(BatFile_));
+}
 
 void TfrmMain::WriteCodeTemplate() {
   CurPage = 0;
@@ -131,6 +136,40 @@ bool TfrmMain::CheckFileAge(const QString& path) {
   if (!FileChangedSince(path, FileAgeStamp)) return false;
   AppMessageBox(ExtractFileName(path) + QStringLiteral(" Modified. Please Reload File."), Msg(44),
                 MB_OK | MB_ICONQUESTION);
+  return true;
+}
+
+bool TfrmMain::SaveCodeBeforeBuild() {
+  CurPage = 0;
+  TfrmProg* main = Page(0);
+  if (!main) return false;
+  QString path = main->StatusText(2);
+  SetupFlags.userIntr = HasInterruptSub();
+  if (path.isEmpty()) {
+    SaveCodeFile();
+    return !main->Modified;
+  }
+  if (CheckFileAge(path)) return false;
+  if (!main->Modified) {
+    dlgSaveFileName = path;
+    return true;
+  }
+  if (BuildJob == 1) {
+    if (AskSettingsBox(TfrmMsgBox::kBuildJobMode) != mrOk) return false;
+    SetBuildJob(BuildJob);
+  }
+  if (BuildJob == 2) path = HistoryName(path);
+
+  QString reason;
+  if (!WriteCodeFile(path, TextLines(main->memoCode->toPlainText()), &reason)) {
+    ReportSaveError(path, reason);
+    return false;
+  }
+  main->SetModified(false);
+  main->sBar->SetText(2, path);
+  main->SetPageCaption(ExtractFileName(path));
+  dlgSaveFileName = path;
+  FileAgeStamp = FileAge(path);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "editor/FileNames.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
@@ -389,11 +390,20 @@ TEST_F(BuildTest, ModifiedPagesAreSavedFirst) {
   EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
   EXPECT_TRUE(QFileInfo::exists(RemoveFileExt(saved) + ".Hex"));
 
-  // Mode 1 asks; No ends the command before the dialog.
+  // Mode 1 asks in the settings message box; No ends the command before the
+  // dialog.
   main->SetModified(true);
   main_->SetBuildJob(1);
-  QueueAnswer(IDNO);
-  EXPECT_EQ(Build([](TfrmBuild*) {}), 0);
+  std::vector<QWidget*> shown;
+  SetModalHandler([&](QWidget* form) {
+    shown.push_back(form);
+    return static_cast<int>(mrCancel);
+  });
+  main_->mmBuildClick();
+  SetModalHandler(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], frmMsgBox);
+  EXPECT_EQ(frmMsgBox->MsgBoxMode, TfrmMsgBox::kBuildJobMode);
   EXPECT_TRUE(main->Modified);
 }
 
