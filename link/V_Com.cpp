@@ -45,21 +45,6 @@ void ShowOpenFailure() {
   AppMessageBox(text.arg(name), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
 }
 
-}  // namespace
-
-TSerialLine PortLineSettings() {
-  TSerialLine line;
-  line.baudRate = SupportedBaudRate(ComSet.BaudRate);
-  line.dataBits = ComSet.ByteSize == 8 ? 8 : 7;
-  line.twoStopBits = ComSet.StopBits != 1;
-  line.parity = ComSet.Parity == QLatin1String("ODD")    ? TParity::Odd
-                : ComSet.Parity == QLatin1String("EVEN") ? TParity::Even
-                                                         : TParity::None;
-  return line;
-}
-
-namespace {
-
 // The memo of the active form among the download dialog and the sensor monitor.
 QPlainTextEdit* ActiveLinkLog() {
   QWidget* active = QApplication::activeWindow();
@@ -82,6 +67,17 @@ void WaitWhileCtsHeld() {
 }
 
 }  // namespace
+
+TSerialLine PortLineSettings() {
+  TSerialLine line;
+  line.baudRate = SupportedBaudRate(ComSet.BaudRate);
+  line.dataBits = ComSet.ByteSize == 8 ? 8 : 7;
+  line.twoStopBits = ComSet.StopBits != 1;
+  line.parity = ComSet.Parity == QLatin1String("ODD")    ? TParity::Odd
+                : ComSet.Parity == QLatin1String("EVEN") ? TParity::Even
+                                                         : TParity::None;
+  return line;
+}
 
 int CurrentDownloadState() { return LinkWindows.DownLoad ? LinkWindows.DownLoad->DownloadState : 0; }
 

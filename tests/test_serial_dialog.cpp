@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "editor/V_Main.h"
+#include "link/LinkLog.h"
 #include "link/V_Com.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -259,6 +260,17 @@ TEST_F(ComDialogTest, ClosingTheMainWindowClosesThePortBeforeSavingSettings) {
   EXPECT_FALSE(ComSet.Opened);
   EXPECT_FALSE(ComSet.ThreadRunning);
   EXPECT_TRUE(ReadFileBytes(ProgramIniPath()).contains("PortName=COM7"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComDialogTest, TheReceivedLineLogKeepsTheLatestLines) {
+  for (int i = 0; i < kMainLogLines + 10; ++i) DispatchReceivedLine(QByteArray::number(i));
+  EXPECT_EQ(main_->memoMsg->document()->blockCount(), kMainLogLines);
+  EXPECT_TRUE(main_->memoMsg->toPlainText().endsWith(QString::number(kMainLogLines + 9)));
+  EXPECT_TRUE(main_->memoMsg->toPlainText().startsWith("10\n"));
 }
 
 }  // namespace
