@@ -1,0 +1,193 @@
+#include "blocks/V_SubProg.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "editor/FileNames.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "shared/Globals.h"
+#include "shared/Glyphs.h"
+#include "shared/SetupData.h"
+
+TfrmSubProg* frmSubProg = nullptr;
+
+namespace {
+
+constexpr int kWarningOk = MB_OK | MB_ICONWARNING;
+
+void Warn(const char* text) { AppMessageBox(QLatin1String(text), QStringLiteral("Warning"), kWarningOk); }
+
+// The file path a page was loaded from or saved to ("" for none).
+QString PagePath(int page) {
+  TfrmProg* form = (page >= 0 && page < kMaxPages && PageOpen[page]) ? ProgPages[page] : nullptr;
+  return form ? form->StatusText(2) : QString();
+}
+
+// Two paths of one flow file, the extension of the name aside.
+bool SameFlowFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  return QDir::cleanPath(RemoveFileExt(a)) == QDir::cleanPath(RemoveFileExt(b));
+}
+
+}  // namespace
+
+TfrmSubProg::TfrmSubProg(QWidget* owner) : TCommandDialog(owner) {
+  setObjectName(QStringLiteral("frmSubProg"));
+  pnlBase->resize(432, 140);
+  gbProg = new QGroupBox(QStringLiteral("Sub-Program"), pnlBase);
+  gbProg->setObjectName(QStringLiteral("gbProg"));
+  gbProg->setGeometry(8, 4, 324, 128);
+
+  btnProg = new QToolButton(gbProg);
+  btnProg->setObjectName(QStringLiteral("btnProg"));
+  btnProg->setAutoRaise(true);
+  btnProg->setFocusPolicy(Qt::NoFocus);
+  btnProg->setIconSize(kPaletteGlyphSize);
+  btnProg->setGeometry(8, 30, 62, 42);
+  connect(btnProg, &QToolButton::clicked, this, &TfrmSubProg::btnProgClick);
+
+  lblCmt = new QLabel(gbProg);
+  lblCmt->setObjectName(QStringLiteral("lblCmt"));
+  lblCmt->setGeometry(78, 20, 236, 20);
+  lblCmt->installEventFilter(this);
+  pnlFname = new QLabel(gbProg);
+  pnlFname->setObjectName(QStringLiteral("pnlFname"));
+  pnlFname->setAutoFillBackground(true);
+  pnlFname->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; padding-left: 4px; }"));
+  QFont bold = pnlFname->font();
+  bold.setBold(true);
+  pnlFname->setFont(bold);
+  pnlFname->setGeometry(78, 42, 236, 26);
+  edtCmt = new QLineEdit(gbProg);
+  edtCmt->setObjectName(QStringLiteral("edtCmt"));
+  edtCmt->setAttribute(Qt::WA_InputMethodEnabled, true);
+  edtCmt->setGeometry(pnlFname->geometry());
+  EnterMovesToOk(edtCmt);
+
+  ckEdit = new QCheckBox(gbProg);
+  ckEdit->setObjectName(QStringLiteral("ckEdit"));
+  ckEdit->setGeometry(78, 74, 240, 22);
+  ckIntr = new QCheckBox(gbProg);
+  ckIntr->setObjectName(QStringLiteral("ckIntr"));
+  ckIntr->setGeometry(78, 98, 240, 22);
+  ckIntr->hide();
+
+  btnOk->setGeometry(340, 12, 84, 30);
+  btnCancel->setGeometry(340, 48, 84, 30);
+  connect(btnOk, &QPushButton::clicked, this, &TfrmSubProg::btnOkClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TfrmSubProg::btnCancelClick);
+  FitToBase();
+}
+
+TfrmSubProg::~TfrmSubProg() {
+  if (frmSubProg == this) frmSubProg = nullptr;
+}
+
+void TfrmSubProg::showEvent(QShowEvent* event) {
+  TCommandDialog::showEvent(event);
+  FormShow();
+}
+
+bool TfrmSubProg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblCmt && event->type() == QEvent::MouseButtonDblClick) {
+    lblCmtDblClick();
+    return true;
+  }
+  return TCommandDialog::eventFilter(watched, event);
+}
+
+bool TfrmSubProg::IsCall() const { return EditBuf.cno == kSubCall; }
+
+void TfrmSubProg::FormShow() {
+  if (!IsCall()) {
+    btnProg->setIcon(QIcon(GlyphFor(GlyphId::Return, kPaletteGlyphSize)));
+    edtCmt->setGeometry(pnlFname->geometry());
+    edtCmt->setText(EditBuf.cmt);
+    edtCmt->show();
+    ckIntr->hide();
+    ckEdit->hide();
+    pnlFname->hide();
+    lblCmt->setText(Msg(125));
+  } else {
+    btnProg->setIcon(QIcon(GlyphFor(GlyphId::SubProg, kPaletteGlyphSize)));
+    const bool interrupt = EditBuf.val1 == kTimerPage;
+    ckIntr->setChecked(interrupt);
+    ckIntr->setVisible(interrupt);
+    ckEdit->setChecked(interrupt);
+    ckEdit->show();
+    edtCmt->hide();
+    pnlFname->setText(EditBuf.cmt);
+    pnlFname->show();
+    lblCmt->setText(QStringLiteral("File Name"));
+    if (EditBuf.cmt.isEmpty()) ckEdit->setChecked(true);  // a new call opens its new page
+    ckEdit->setText(Msg(128));
+    ckIntr->setText(Msg(129));
+  }
+  btnOk->setFocus();
+}
+
+bool TfrmSubProg::IsMainSub() const {
+  const QString name = BaseFileName(pnlFname->text());
+  const TfrmProg* main = PageOpen[0] ? ProgPages[0] : nullptr;
+  if (name.isEmpty() || !main) return false;
+  for (int i = 0; i < main->FlowCount(); ++i) {
+    const QWEAVE* b = main->Blocks[i];
+    if (b && b->cno == kSubCall && BaseFileName(b->cmt) == name) return true;
+  }
+  return false;
+}
+
+void TfrmSubProg::btnProgClick() {
+  if (!IsCall()) return;
+  FileDialogCall call;
+  call.folder = DatPath_;
+  call.filter = frmMain ? frmMain->FileFilter() : PageFileFilter(false);
+  call.fileName = pnlFname->text();
+  const QString chosen = AppFileDialog(call);
+  if (chosen.isEmpty()) return;
+  if (SameFlowFile(chosen, PagePath(0))) {
+    Warn("Can't Open MAIN as SUB");
+    return;
+  }
+  pnlFname->setText(BaseFileName(chosen));
+  const QString own = BaseFileName(PagePath(CurPage));
+  if (!own.isEmpty() && pnlFname->text() == own) {
+    Warn("Can't Open Sub Inside Itself");
+    pnlFname->clear();
+  }
+}
+
+void TfrmSubProg::btnOkClick() {
+  if (!IsCall()) {
+    EditBuf.cmt = edtCmt->text();
+    done(mrOk);
+    return;
+  }
+  if (CurPage > 0 && !IsMainSub()) {
+    Warn("Can't Open Undefined Sub-Program");
+    return;
+  }
+  EditBuf.cmt = BaseFileName(pnlFname->text());
+  if (EditBuf.val1 == kTimerPage) {
+    if (!ckIntr->isChecked()) EditBuf.val1 = 0;
+    SetupFlags.userIntr = ckIntr->isChecked();
+  }
+  done(mrOk);
+}
+
+void TfrmSubProg::btnCancelClick() { done(mrCancel); }
+
+void TfrmSubProg::lblCmtDblClick() {
+  if (SetupFlags.userIntr) return;
+  ckIntr->show();
+  ckEdit->setChecked(true);
+}
