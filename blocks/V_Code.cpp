@@ -267,6 +267,13 @@ void TfrmCode::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+// Showing a dialog selects the text of its focused box; the code box keeps
+// its caret at the end instead.
+void TfrmCode::setVisible(bool visible) {
+  TCommandDialog::setVisible(visible);
+  if (visible) edtCode->end(false);
+}
+
 void TfrmCode::PlaceLibraryWindow() {
   if (!frmMain) return;
   const QRect screen = frmMain->screen()->geometry();

@@ -50,6 +50,7 @@ class TfrmCode : public TCommandDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void setVisible(bool visible) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

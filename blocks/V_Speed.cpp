@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMaxSpeed = 100;
 constexpr int kVariables = 26;
-constexpr QSize kIconSize{80, 30};
+constexpr QSize kIconSize{72, 44};
 
 QString PercentText(QChar side, int speed) { return QString::asprintf("%c:%4d%%", side.toLatin1(), speed); }
 
@@ -123,7 +123,7 @@ TfrmSpeed::TfrmSpeed(QWidget* owner) : TCommandDialog(owner) {
   btnIcon->setAutoRaise(true);
   btnIcon->setFocusPolicy(Qt::NoFocus);
   btnIcon->setIconSize(kIconSize);
-  btnIcon->setGeometry(141 - 44, 130, 88, 38);
+  btnIcon->setGeometry(141 - 40, 126, 80, 50);
   connect(btnIcon, &QToolButton::clicked, this, &TfrmSpeed::btnIconClick);
 
   connect(tBarLSpeed, &QSlider::valueChanged, this, [this] { tBarChange(cmbLSpeed); });
@@ -174,8 +174,8 @@ void TfrmSpeed::SpeedIcon() {
   if (cmbLSpeed->currentIndex() == 0) cmbLSpeed->setItemText(0, PercentText('L', l));
   if (cmbRSpeed->currentIndex() == 0) cmbRSpeed->setItemText(0, PercentText('R', r));
   const bool fromVariable = cmbLSpeed->currentIndex() > 0 || cmbRSpeed->currentIndex() > 0;
-  EditBuf.sno = SpeedKind(l, r, fromVariable);
-  btnIcon->setIcon(QIcon(KindGlyph(EditBuf.sno, kIconSize)));
+  Kind = SpeedKind(l, r, fromVariable);
+  btnIcon->setIcon(QIcon(KindGlyph(Kind, kIconSize)));
 }
 
 void TfrmSpeed::tBarChange(QComboBox* combo) {
@@ -233,7 +233,7 @@ void TfrmSpeed::btnIconClick() {
 }
 
 void TfrmSpeed::btnOkClick() {
-  EditBuf.cno = EditBuf.sno;
+  EditBuf.sno = EditBuf.cno = Kind;
   EditBuf.val1 = LeftSpeed();
   EditBuf.val2 = RightSpeed();
   EditBuf.val3 = cmbLSpeed->currentIndex() * 1000 + cmbRSpeed->currentIndex();

@@ -3,6 +3,7 @@
 // fixed value from -100 to 100 or one of the variables A..Z. The two speeds
 // choose the block's kind (its picture).
 #include "blocks/CommandDialog.h"
+#include "shared/QWeave.h"
 
 class QComboBox;
 class QGroupBox;
@@ -29,6 +30,7 @@ class TfrmSpeed : public TCommandDialog {
   QComboBox *cmbLSpeed = nullptr, *cmbRSpeed = nullptr;
   QToolButton* btnIcon = nullptr;
   int btnIconTag = 0;  // the speed M the icon cycle remembers
+  int Kind = kMotorStop;  // the kind the two speeds give, taken into EditBuf on OK
   QLabel* lblCmt = nullptr;
   QLineEdit* edtCmt = nullptr;
 

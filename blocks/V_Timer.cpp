@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -106,6 +107,7 @@ TfrmTimer::TfrmTimer(QWidget* owner) : TCommandDialog(owner) {
   edtCmt->setGeometry(0, 96, 100, 26);
   FitToBase();
   UpdateVarList();
+  AddLanguageListUpdate(this, [this] { UpdateVarList(); });
 }
 
 TfrmTimer::~TfrmTimer() {

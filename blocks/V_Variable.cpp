@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "editor/Captions.h"
+#include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -169,6 +170,7 @@ TfrmVar::TfrmVar(QWidget* owner) : TCommandDialog(owner) {
   lblCmt->move(12, 172);
   edtCmt->setGeometry(0, 168, 100, 26);
   FitToBase();
+  AddLanguageListUpdate(this, [this] { UpdateVarList(); });
 }
 
 TfrmVar::~TfrmVar() {

@@ -1,7 +1,17 @@
 // Program entry of the environment.
 #include <exception>
 
+#include "blocks/V_Code.h"
+#include "blocks/V_Condition.h"
+#include "blocks/V_Lcd.h"
+#include "blocks/V_Led.h"
+#include "blocks/V_OutCn.h"
+#include "blocks/V_Repeat.h"
 #include "blocks/V_Setup.h"
+#include "blocks/V_Speed.h"
+#include "blocks/V_SubProg.h"
+#include "blocks/V_Timer.h"
+#include "blocks/V_Variable.h"
 #include "editor/V_Help.h"
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
@@ -16,10 +26,20 @@ int main(int argc, char** argv) {
   try {
     TfrmMain mainWindow;
     // The other windows in their fixed order, after the main window.
+    frmCode = new TfrmCode(&mainWindow);
+    frmCondition = new TfrmCondition(&mainWindow);
     frmHelp = new TfrmHelp(&mainWindow);
     frmLanguage = new TfrmLanguage(&mainWindow);
+    frmLed = new TfrmLed(&mainWindow);
+    frmLcd = new TfrmLcd(&mainWindow);
     frmMsgBox = new TfrmMsgBox(&mainWindow);
+    frmOutCn = new TfrmOutCn(&mainWindow);
+    frmRepeat = new TfrmRepeat(&mainWindow);
     frmSetup = new TfrmSetup(&mainWindow);
+    frmSpeed = new TfrmSpeed(&mainWindow);
+    frmSubProg = new TfrmSubProg(&mainWindow);
+    frmTimer = new TfrmTimer(&mainWindow);
+    frmVar = new TfrmVar(&mainWindow);
     frmStartup = new TfrmStartup(&mainWindow);
     mainWindow.show();
     return app.exec();

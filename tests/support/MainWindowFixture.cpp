@@ -2,7 +2,17 @@
 
 #include <QApplication>
 
+#include "blocks/V_Code.h"
+#include "blocks/V_Condition.h"
+#include "blocks/V_Lcd.h"
+#include "blocks/V_Led.h"
+#include "blocks/V_OutCn.h"
+#include "blocks/V_Repeat.h"
 #include "blocks/V_Setup.h"
+#include "blocks/V_Speed.h"
+#include "blocks/V_SubProg.h"
+#include "blocks/V_Timer.h"
+#include "blocks/V_Variable.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
@@ -49,7 +59,17 @@ void MainWindowTest::SetUp() {
     return static_cast<int>((call.flags & 0x0F) == MB_YESNO ? IDNO : IDOK);
   });
   main_ = new TfrmMain;
+  frmCode = new TfrmCode(main_);
+  frmCondition = new TfrmCondition(main_);
+  frmLed = new TfrmLed(main_);
+  frmLcd = new TfrmLcd(main_);
+  frmOutCn = new TfrmOutCn(main_);
+  frmRepeat = new TfrmRepeat(main_);
   frmSetup = new TfrmSetup(main_);
+  frmSpeed = new TfrmSpeed(main_);
+  frmSubProg = new TfrmSubProg(main_);
+  frmTimer = new TfrmTimer(main_);
+  frmVar = new TfrmVar(main_);
   main_->show();
   Pump();
   main_->FormActivate();

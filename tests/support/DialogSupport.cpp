@@ -1,0 +1,54 @@
+#include "tests/support/DialogSupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "blocks/BuildSource.h"
+#include "blocks/CodeGen.h"
+#include "blocks/CommandDialog.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish) {
+  SetModalHandler([&](QWidget* form) {
+    if (act) act();
+    if (form->isVisible() && finish) QTest::mouseClick(finish, Qt::LeftButton);
+    return form->isVisible() ? mrCancel : static_cast<QDialog*>(form)->result();
+  });
+  const int result = dialog->ShowModal();
+  SetModalHandler(nullptr);
+  return result;
+}
+
+int ShowAndOk(TCommandDialog* dialog) { return RunDialog(dialog, nullptr, dialog->btnOk); }
+int ShowAndCancel(TCommandDialog* dialog) { return RunDialog(dialog, nullptr, dialog->btnCancel); }
+
+void ChooseItem(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+QWEAVE BlockFromEditBuf() {
+  QWEAVE b;
+  b.sno = EditBuf.sno;
+  b.cno = EditBuf.cno;
+  b.val1 = EditBuf.val1;
+  b.val2 = EditBuf.val2;
+  b.val3 = EditBuf.val3;
+  b.cmt = EditBuf.cmt;
+  return b;
+}
+
+HostBuildResult CompileBlocks(const std::vector<QWEAVE>& blocks) {
+  std::vector<const QWEAVE*> refs;
+  for (const QWEAVE& b : blocks) refs.push_back(&b);
+  CodeGen::Listing listing;
+  CodeGen::GenerateViewSource({refs.data(), static_cast<int>(refs.size()), QStringLiteral("Main - [ Test ]"), {}}, 0,
+                              listing);
+  QString text;
+  for (const QString& line : listing.Lines()) text += CodeGen::StripLinePrefix(line) + QStringLiteral("\r\n");
+  return HostCompile(ToAnsi(text), CodeGen::DefineHeaderLines(false));
+}

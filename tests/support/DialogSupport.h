@@ -1,0 +1,35 @@
+#pragma once
+// Helpers of the command dialog tests: showing a dialog through the modal seam
+// and acting on it while it is shown, and compiling the C of edited blocks.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "shared/QWeave.h"
+#include "tests/support/HostBuild.h"
+
+class QAbstractButton;
+class QComboBox;
+class TCommandDialog;
+
+// Shows `dialog` modally; `act` runs while it is shown (it may click OK or
+// Cancel itself). When the dialog is still open afterwards, `finish` is
+// clicked (null: the dialog answers 2 as if cancelled). Returns the result.
+int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish);
+
+// Clicks OK (or Cancel) of `dialog` with EditBuf as it stands and returns the
+// modal result.
+int ShowAndOk(TCommandDialog* dialog);
+int ShowAndCancel(TCommandDialog* dialog);
+
+// Chooses item `index` of a drop-down list as a user does (the list's
+// activated signal follows).
+void ChooseItem(QComboBox* list, int index);
+
+// The block as EditBuf holds it.
+QWEAVE BlockFromEditBuf();
+
+// Compiles a Main page made of `blocks` (a structure's END included) with the
+// stand-in toolchain, as the build does.
+HostBuildResult CompileBlocks(const std::vector<QWEAVE>& blocks);
