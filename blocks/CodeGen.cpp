@@ -20,6 +20,16 @@ int OneBit(int value) { return value <= 0 ? 0 : 1; }
 
 QString Indent(int level) { return QString(std::max(0, level) * std::max(0, TAB_Spc_), QLatin1Char(' ')); }
 
+// A line whose last byte on disk, blanks aside, is a backslash (also the
+// second byte of a double-byte character such as "ソ") would join the next
+// line of the source to it: a comment ending so would swallow the statement
+// after it. Such a line gets an empty comment at its end.
+QString EndLineSafely(const QString& line) {
+  QByteArray bytes = ToAnsi(line);
+  while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\t')) bytes.chop(1);
+  return bytes.endsWith('\\') ? line + QStringLiteral(" //") : line;
+}
+
 }  // namespace
 
 const QString& RuleLine() {
@@ -340,7 +350,7 @@ void EmitStatement(const QWEAVE& b, int forNumber, int page, Listing& out) {
     case kWait: out.AddCodeLine(level, WaitStatement(b)); break;
     case kTimer: out.AddCodeLine(level, QString::asprintf("clr_timer(%d);", b.val2 / 10000)); break;
     case kVar: out.AddCodeLine(level, VarBlockText(b, true)); break;
-    case kCode: out.AddCodeLine(level, b.cmt); break;
+    case kCode: out.AddCodeLine(level, EndLineSafely(b.cmt)); break;
     case kLedGreenOff:
     case kLedGreenOn:
     case kLedRedOff:

@@ -247,4 +247,21 @@ TEST_F(CodeTest, EditedBlocksCompile) {
   EXPECT_TRUE(r.ok) << r.output.toStdString();
 }
 
+TEST_F(CodeTest, CommentEndingInABackslashByteKeepsTheNextLine) {
+  // "ソ" is 0x83 0x5C on disk: at a line's end it would join the closing
+  // brace of the function to the comment.
+  for (const QString& comment : {QStringLiteral("ソ"), QStringLiteral("path C:\\"), QStringLiteral("表 ")}) {
+    EditBuf = {kCode, kCode, 0, 0, 0, QString()};
+    RunDialog(
+        frmCode,
+        [&] {
+          frmCode->edtCode->setText(QStringLiteral("gV[VAR_A] = 1;"));
+          frmCode->edtCmt->setText(comment);
+        },
+        frmCode->btnOk);
+    const HostBuildResult r = CompileBlocks({BlockFromEditBuf()});
+    EXPECT_TRUE(r.ok) << r.output.toStdString();
+  }
+}
+
 }  // namespace
