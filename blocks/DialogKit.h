@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces the command dialogs share.
+#include <QString>
+
+class QComboBox;
+class QSlider;
+
+// Sets a track bar's position as a form's own code does: clamped to the bar's
+// range, and its change handler (connected to valueChanged) runs also when
+// the position stays where it was.
+void SetTrackPosition(QSlider* bar, int position);
+
+// The list item of variable `code` 1..26: message 130, a blank and the letter
+// ("Var A").
+QString VarItemText(int code);
+// Appends the 26 variable items A..Z to a list.
+void AddVarItems(QComboBox* list);
+
+// Selects item `index` of a list when the list has it, else item 0 (an index
+// from a damaged file must not leave the list without a selection).
+void SelectItemOrFirst(QComboBox* list, int index);
