@@ -18,7 +18,7 @@
 #include "blocks/SetupRules.h"
 #include "editor/DefaultSetup.h"
 #include "editor/V_Main.h"
-#include "platform/Dialogs.h"
+#include "editor/V_MsgBox.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 
@@ -448,7 +448,7 @@ void TfrmSetup::btnCancelClick() { done(mrCancel); }
 
 // The default set-up takes effect at once; a later Cancel keeps it.
 void TfrmSetup::btnDefClick() {
-  if (AppMessageBox(Msg(36), Msg(44), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AskSettingsBox(TfrmMsgBox::kSetupDefMode) != mrOk) return;
   if (frmMain)
     frmMain->DefaultSetup(true);
   else

@@ -20,6 +20,7 @@
 #include "blocks/V_Setup.h"
 #include "editor/DefaultSetup.h"
 #include "editor/V_Main.h"
+#include "editor/V_MsgBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
@@ -519,14 +520,23 @@ class SetupDialogMainTest : public MainWindowTest {
   TfrmSetup* form_ = nullptr;
 };
 
+// The settings box asks before the default set-up: Yes is its OK button.
+void AnswerSettingsBox(bool yes) {
+  QTest::mouseClick(yes ? frmMsgBox->btnOk : frmMsgBox->btnCancel, Qt::LeftButton);
+}
+
 TEST_F(SetupDialogMainTest, DefaultSetupActsAtOnceAndSurvivesCancel) {
   ConnMode[2] = kModeThermistor;
   ConnName[2] = "hot";
   SetupFlags.adv = true;
   EncodeSetupVal();
   SetupRec.cmt = "mine";
-  QueueAnswer(IDYES);
-  SetModalHandler([&](QWidget*) {
+  SetModalHandler([&](QWidget* shown) {
+    if (shown == frmMsgBox) {
+      EXPECT_EQ(frmMsgBox->MsgBoxMode, 1);
+      AnswerSettingsBox(true);
+      return frmMsgBox->result();
+    }
     form_->edtCmt->setText("typed");
     QTest::mouseClick(form_->btnDef, Qt::LeftButton);
     EXPECT_EQ(form_->pnlCN[2]->text(), "Input");
@@ -547,8 +557,11 @@ TEST_F(SetupDialogMainTest, DefaultSetupDeclinedChangesNothing) {
   SetupFlags.adv = true;
   EncodeSetupVal();
   const int before = SetupRec.val2;
-  QueueAnswer(IDNO);
-  SetModalHandler([&](QWidget*) {
+  SetModalHandler([&](QWidget* shown) {
+    if (shown == frmMsgBox) {
+      AnswerSettingsBox(false);
+      return frmMsgBox->result();
+    }
     QTest::mouseClick(form_->btnDef, Qt::LeftButton);
     EXPECT_TRUE(form_->ckAdv->isChecked());
     QTest::mouseClick(form_->btnCancel, Qt::LeftButton);
