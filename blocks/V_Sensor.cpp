@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
+#include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -121,6 +122,7 @@ TfrmSensor::TfrmSensor(QWidget* owner) : TCommandDialog(owner) {
   pnlBase->resize(740, 142);
   FitWidth();
   FitToBase();
+  AddLanguageListUpdate(this, [this] { UpdateVarList(); });
 }
 
 TfrmSensor::~TfrmSensor() {

@@ -3,14 +3,21 @@
 
 #include "blocks/V_Code.h"
 #include "blocks/V_Condition.h"
+#include "blocks/V_DirSens.h"
 #include "blocks/V_Lcd.h"
 #include "blocks/V_Led.h"
 #include "blocks/V_OutCn.h"
+#include "blocks/V_Pixy.h"
+#include "blocks/V_Pwm.h"
 #include "blocks/V_Repeat.h"
+#include "blocks/V_Sensor.h"
+#include "blocks/V_Servo.h"
 #include "blocks/V_Setup.h"
 #include "blocks/V_Speed.h"
 #include "blocks/V_SubProg.h"
 #include "blocks/V_Timer.h"
+#include "blocks/V_Uss.h"
+#include "blocks/V_VXK5830.h"
 #include "blocks/V_Variable.h"
 #include "editor/V_Help.h"
 #include "editor/V_Language.h"
@@ -28,17 +35,24 @@ int main(int argc, char** argv) {
     // The other windows in their fixed order, after the main window.
     frmCode = new TfrmCode(&mainWindow);
     frmCondition = new TfrmCondition(&mainWindow);
+    frmDir = new TfrmDir(&mainWindow);
+    frmVXK5830 = new TfrmVXK5830(&mainWindow);
     frmHelp = new TfrmHelp(&mainWindow);
     frmLanguage = new TfrmLanguage(&mainWindow);
     frmLed = new TfrmLed(&mainWindow);
     frmLcd = new TfrmLcd(&mainWindow);
     frmMsgBox = new TfrmMsgBox(&mainWindow);
     frmOutCn = new TfrmOutCn(&mainWindow);
+    frmPixy = new TfrmPixy(&mainWindow);
+    frmPwm = new TfrmPwm(&mainWindow);
     frmRepeat = new TfrmRepeat(&mainWindow);
+    frmSensor = new TfrmSensor(&mainWindow);
+    frmServo = new TfrmServo(&mainWindow);
     frmSetup = new TfrmSetup(&mainWindow);
     frmSpeed = new TfrmSpeed(&mainWindow);
     frmSubProg = new TfrmSubProg(&mainWindow);
     frmTimer = new TfrmTimer(&mainWindow);
+    frmUss = new TfrmUss(&mainWindow);
     frmVar = new TfrmVar(&mainWindow);
     frmStartup = new TfrmStartup(&mainWindow);
     mainWindow.show();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "blocks/V_Sensor.h"
+#include "editor/LanguageLists.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
 #include "tests/support/BlockCompile.h"
@@ -289,6 +290,22 @@ TEST_F(SensorDialogTest, StoredConditionsCompile) {
   EXPECT_EQ(blocks.back().val3, 250000);
   const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();
+}
+
+TEST_F(SensorDialogTest, LanguageSwitchRebuildsTheVariableList) {
+  const int savedLanguage = LangNo;
+  MsgTbl[0][130] = QStringLiteral("変数");
+  MsgTbl[1][130] = QStringLiteral("Var");
+  LangNo = 1;
+  UpdateLanguageLists();
+  EXPECT_EQ(form_->cmbVar->itemText(3), "Var C");
+  EXPECT_EQ(form_->cmbVar->itemText(36), "CN10");
+  LangNo = 0;
+  UpdateLanguageLists();
+  EXPECT_EQ(form_->cmbVar->itemText(3), QStringLiteral("変数 C"));
+  MsgTbl[0][130].clear();
+  MsgTbl[1][130].clear();
+  LangNo = savedLanguage;
 }
 
 TEST_F(SensorDialogTest, LooksRightOffscreen) {

@@ -4,14 +4,21 @@
 
 #include "blocks/V_Code.h"
 #include "blocks/V_Condition.h"
+#include "blocks/V_DirSens.h"
 #include "blocks/V_Lcd.h"
 #include "blocks/V_Led.h"
 #include "blocks/V_OutCn.h"
+#include "blocks/V_Pixy.h"
+#include "blocks/V_Pwm.h"
 #include "blocks/V_Repeat.h"
+#include "blocks/V_Sensor.h"
+#include "blocks/V_Servo.h"
 #include "blocks/V_Setup.h"
 #include "blocks/V_Speed.h"
 #include "blocks/V_SubProg.h"
 #include "blocks/V_Timer.h"
+#include "blocks/V_Uss.h"
+#include "blocks/V_VXK5830.h"
 #include "blocks/V_Variable.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
@@ -61,14 +68,21 @@ void MainWindowTest::SetUp() {
   main_ = new TfrmMain;
   frmCode = new TfrmCode(main_);
   frmCondition = new TfrmCondition(main_);
+  frmDir = new TfrmDir(main_);
+  frmVXK5830 = new TfrmVXK5830(main_);
   frmLed = new TfrmLed(main_);
   frmLcd = new TfrmLcd(main_);
   frmOutCn = new TfrmOutCn(main_);
+  frmPixy = new TfrmPixy(main_);
+  frmPwm = new TfrmPwm(main_);
   frmRepeat = new TfrmRepeat(main_);
+  frmSensor = new TfrmSensor(main_);
+  frmServo = new TfrmServo(main_);
   frmSetup = new TfrmSetup(main_);
   frmSpeed = new TfrmSpeed(main_);
   frmSubProg = new TfrmSubProg(main_);
   frmTimer = new TfrmTimer(main_);
+  frmUss = new TfrmUss(main_);
   frmVar = new TfrmVar(main_);
   main_->show();
   Pump();
