@@ -386,6 +386,7 @@ void TfrmMain::FormCreate() {
   btnSetup->setVisible(setupShown);
   SetupFlags.useLcd = edition.useLcd;
   btnLcd->setVisible(SetupFlags.useLcd);
+  SetPaletteTags();
 
   (LangNo != 0 ? mmEng : mmJpn)->setChecked(true);
   mmJpnClick();
@@ -431,7 +432,13 @@ void TfrmMain::FormActivate() {
   for (bool& open : PageOpen) open = false;
   setWindowState(windowState() | Qt::WindowMaximized);
   OpenPage(0);
-  mmEditStyle->menuAction()->setVisible(SetupFlags.adv);
+  if (EdtStyle) {
+    mmEditStyle->menuAction()->setVisible(true);
+    mmCodeClick();
+  } else {
+    mmEditStyle->menuAction()->setVisible(SetupFlags.adv);
+    mmQWeaveClick();
+  }
 
   ApplyWallpaper();
   memoMsg->hide();
@@ -680,7 +687,7 @@ void TfrmMain::FormClose() {
   hide();
   ClosePort();
   WriteSettingsAtClose();
-  ClipCount = 0;
+  ClipClear();
   for (int page = 1; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) {
       form->ClearPage();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 class QAction;
 class QActionGroup;
@@ -127,6 +128,29 @@ class TfrmMain : public QMainWindow {
   // The flow-program file named on the command line, at the first activation.
   void LoadCommandLineFile(const QString& name);
 
+  // Asks whether to save a modified page that holds blocks before it closes
+  // (Yes saves, No discards); false when it must stay open.
+  bool QuerySavePage(int page);
+
+  // Block clipboard (V_ProgEdit.cpp).
+  void ClipClear();
+
+  // Palette, edit styles and set-up (V_MainPalette.cpp).
+  int StyleInForce = -1;  // the edit style the window shows: -1 none yet, 0 flow, 1 C-Code
+  void SetPaletteTags();
+  void btnIfClick(TPaletteButton* button);
+  void ShowPaletteOptions();
+  void LayoutTopBar();
+  void mmQWeaveClick();
+  void mmCodeClick();
+  void btnCLibClick();
+  void mmSetupButtonClick();
+  void btnSetupClick();
+  // Where the set-up dialog of the given size (and size of its base panel) opens.
+  QPoint SetupDialogPos(QSize dialog, QSize base) const;
+  static QPoint SetupDialogPlace(QRect mainFrame, int clientHeight, int topBarHeight, int setupLeft, QSize dialog,
+                                 QSize base, QSize screen);
+
   // Window menu.
   void mmVerticalClick();
   void mmHorizontalClick();
@@ -230,6 +254,10 @@ class TfrmMain : public QMainWindow {
 };
 
 extern TfrmMain* frmMain;
+
+// The palette button pressed last; a block of its Tag's kind is placed while
+// it is down. Never null while the main window exists.
+extern QPointer<TPaletteButton> ArmedButton;
 
 // Loads a picture file (JPEG through libjpeg, others through Qt).
 QPixmap LoadPicture(const QString& path);

@@ -26,17 +26,6 @@ namespace {
 
 bool FlowStyle() { return frmMain->mmQWeave->isChecked(); }
 
-// Empties the block clipboard and takes the copy and cut marks off every page.
-void ResetClipboard() {
-  for (int page = 0; page < kMaxPages; ++page) {
-    TfrmProg* form = frmMain->Page(page);
-    if (!form) continue;
-    form->pmCopy->setChecked(false);
-    form->pmCut->setChecked(false);
-  }
-  ClipClearRecords();
-}
-
 // Whether New gives the connector set-up a reset (SetupDef 2 asks).
 bool NewResetsSetup() {
   if (SetupDef == 1) return true;
@@ -178,7 +167,7 @@ bool TfrmMain::OpenFlowFile() {
     }
   }
 
-  ResetClipboard();
+  frmMain->ClipClear();
   if (CurPage == 0) {
     for (int p = 0; p < kMaxPages; ++p) {
       TfrmProg* form = Page(p);
@@ -257,7 +246,7 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
 }
 
 void TfrmMain::ResetPages() {
-  ResetClipboard();
+  frmMain->ClipClear();
   const int first = CurPage;
   for (int p = first; p < kMaxPages; ++p) {
     TfrmProg* form = Page(p);
@@ -343,7 +332,7 @@ void TfrmMain::LoadCommandLineFile(const QString& name) {
   TfrmProg* main = Page(0);
   if (!main || name.isEmpty()) return;
   const QString path = QFileInfo(name).absoluteFilePath();
-  ResetClipboard();
+  frmMain->ClipClear();
   CurPage = 0;
   main->scrVerBar->setValue(0);
   main->scrHorBar->setValue(0);

@@ -13,9 +13,11 @@
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
 
-// The palette's option buttons follow the new flags once the palette offers
-// ShowPaletteOptions; until then the caller's layout shows them.
-void TfrmMain::DefaultSetup(bool reset) { ApplyDefaultSetup(reset); }
+// The palette's option buttons follow the new flags.
+void TfrmMain::DefaultSetup(bool reset) {
+  ApplyDefaultSetup(reset);
+  ShowPaletteOptions();
+}
 
 // Every settings write reports in status panel 0.
 void TfrmMain::ConnectSettingsStatus() {

@@ -142,6 +142,7 @@ void TfrmProg::FormCreate() {
   connect(imgGrid, &TGridImage::Clicked, this,
           [this](const QPoint& p) { pnlLayoutClick(imgGrid->mapTo(pnlLayout, p)); });
   connect(this, &QMdiSubWindow::aboutToActivate, this, &TfrmProg::FormActivate);
+  ConnectEditMenu();
 }
 
 // --- Blocks -----------------------------------------------------------------

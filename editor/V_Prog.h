@@ -73,6 +73,18 @@ class TfrmProg : public QMdiSubWindow {
   bool SavePage(const QString& path);
   bool LoadPage(const QString& path);
 
+  // Placing, removing and copying blocks (V_ProgEdit.cpp).
+  bool CanInsert(int p, int kind) const;
+  void InsertBlock(int p, int kind);
+  // False when the user keeps a called sub-program page open (save question).
+  bool DeleteBlock(int p);
+  void RelayoutBlocks(int p, int n);
+  bool CutBlocks(int p);
+  bool CopyBlocks(int p);
+  void PasteBlocks(int p);
+  void MarkBlocks(int p);
+  void UnmarkBlocks();
+
   // Status texts and captions.
   void SetModified(bool flag);
   void SetPageCaption(const QString& name);
@@ -103,6 +115,14 @@ class TfrmProg : public QMdiSubWindow {
   void pnlLayoutClick(const QPoint& pos);  // pos in pnlLayout's coordinates
   void btnStructClick(int index);
   void btnCmdClick(int index);
+  void ppEditMenuPopup();
+  void pmCndClick();
+  void pmCutClick();
+  void pmCopyClick();
+  void pmPasteClick();
+  void pmDelClick();
+  void pmEraseClick();
+  void pmCancelClick();
 
   // Whether a long page operation (block creation, loading) is running; while
   // it runs, pending events are processed but the page cannot be closed.
@@ -120,6 +140,11 @@ class TfrmProg : public QMdiSubWindow {
 
  private:
   void FormCreate();
+  void ConnectEditMenu();
+  void OpenEditMenu(int p, QPoint at);
+  void SetMarks(int first, int last, bool down);
+  bool ConfirmCalledPagesClose(int first, int last);
+  bool ClipHasRoomFor(int p, bool adds) const;
   void CreateBlockControls(int index);
   void MaterializeControls();
   void TakeSetupRecord(const FlowRecord& record, bool mainFile);

@@ -1,6 +1,389 @@
-// Placing and editing blocks on a page.
-#include "editor/V_Prog.h"
+// Placing and editing blocks on a page: the palette's placement, the edit
+// menu, deletion, and the block clipboard shared by all pages.
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
 
-void TfrmProg::pnlLayoutClick(const QPoint&) {}
-void TfrmProg::btnStructClick(int) {}
-void TfrmProg::btnCmdClick(int) {}
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "editor/BlockButton.h"
+#include "editor/BlockHandOff.h"
+#include "editor/BlockRules.h"
+#include "editor/PageWidgets.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/Dialogs.h"
+#include "platform/ScreenCursor.h"
+#include "shared/Globals.h"
+
+namespace {
+
+constexpr int kWarningOk = MB_OK | MB_ICONWARNING;       // 48
+constexpr int kWarningYesNo = MB_YESNO | MB_ICONWARNING;  // 52
+
+void Refuse(int message) { AppMessageBox(Msg(message), Msg(44), kWarningOk); }
+
+TPaletteButton* ArmedKind() { return (ArmedButton && ArmedButton->isChecked()) ? ArmedButton.data() : nullptr; }
+
+void Disarm() {
+  SetScreenCursor(crDefault);
+  if (ArmedButton) ArmedButton->setChecked(false);
+}
+
+// Holds back the repainting of a page's blocks while many of them move or
+// change; one repaint of the canvas follows. Only the canvas itself is marked:
+// setUpdatesEnabled would visit (and later repaint) every block's controls.
+class TLayoutFreeze {
+ public:
+  explicit TLayoutFreeze(QWidget* layout) : layout_(layout), was_(layout->updatesEnabled()) {
+    layout_->setAttribute(Qt::WA_UpdatesDisabled, true);
+  }
+  ~TLayoutFreeze() {
+    if (!was_) return;
+    layout_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    layout_->update();
+  }
+  TLayoutFreeze(const TLayoutFreeze&) = delete;
+  TLayoutFreeze& operator=(const TLayoutFreeze&) = delete;
+
+ private:
+  QWidget* layout_;
+  bool was_;
+};
+
+// A block button keeps the state of its mark when it is clicked: only marked
+// buttons stand down.
+void KeepMark(TBlockButton* button) {
+  if (button) button->setChecked(button->GroupIndex != 0);
+}
+
+}  // namespace
+
+void TfrmProg::ConnectEditMenu() {
+  connect(ppEditMenu, &QMenu::aboutToShow, this, &TfrmProg::ppEditMenuPopup);
+  connect(pmCnd, &QAction::triggered, this, &TfrmProg::pmCndClick);
+  connect(pmCut, &QAction::triggered, this, [this] {
+    pmCut->setChecked(!pmCut->isChecked());  // the handler sets the mark itself
+    pmCutClick();
+  });
+  connect(pmCopy, &QAction::triggered, this, [this] {
+    pmCopy->setChecked(!pmCopy->isChecked());
+    pmCopyClick();
+  });
+  connect(pmPaste, &QAction::triggered, this, &TfrmProg::pmPasteClick);
+  connect(pmDel, &QAction::triggered, this, &TfrmProg::pmDelClick);
+  connect(pmErase, &QAction::triggered, this, &TfrmProg::pmEraseClick);
+  connect(pmCancel, &QAction::triggered, this, &TfrmProg::pmCancelClick);
+}
+
+// --- Placing ------------------------------------------------------------------------
+
+bool TfrmProg::CanInsert(int p, int kind) const { return ::CanInsert(Blocks, BlockCount, p, kind); }
+
+void TfrmProg::InsertBlock(int p, int kind) {
+  if (p < 0 || p > BlockCount || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) return;
+  std::optional<TLayoutFreeze> freeze(std::in_place, pnlLayout);
+  ShiftBlocksDown(p);
+  CreateBlock(p, kind);
+  PresetEditBuf(EditBuf, kind);
+  if (kind == kIf) {
+    ShiftBlocksDown(p + 1);
+    CreateBlock(p + 1, kElse);
+  }
+  if (const int endKind = EndKindFor(kind)) {
+    const int cno = EditBuf.cno;
+    const int end = p + InsertedBlockCount(kind) - 1;
+    EditBuf.cno = endKind;
+    ShiftBlocksDown(end);
+    CreateBlock(end, kEnd);
+    EditBuf.cno = cno;
+  }
+  freeze.reset();  // the new blocks show before their dialog opens
+  EditBlock(this, p, InsertOpener(kind));
+  SetModified(true);
+}
+
+void TfrmProg::pnlLayoutClick(const QPoint&) {
+  if (TPaletteButton* armed = ArmedKind()) {
+    const int kind = armed->Tag;
+    if (!CanAppend(kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
+      Refuse(122);
+      return;
+    }
+    Disarm();
+    ScrollToBlock(BlockCount);
+    InsertBlock(BlockCount, kind);
+    return;
+  }
+  if (ClipCount > 0) {
+    ScrollToBlock(BlockCount);
+    OpenEditMenu(BlockCount, QPoint(80, kRowHeight * BlockCount));
+  }
+}
+
+void TfrmProg::btnStructClick(int index) {
+  if (index < 0 || index >= BlockCount || !Blocks[index]) return;
+  QWEAVE* block = Blocks[index];
+  KeepMark(block->btnStruct);
+  ShowBlockPos(index);
+  if (TPaletteButton* armed = ArmedKind()) {
+    const int kind = armed->Tag;
+    if (!CanInsert(index, kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
+      Refuse(122);
+      return;
+    }
+    Disarm();
+    InsertBlock(index, kind);
+    return;
+  }
+  if (block->sno == kEnd && !pmPaste->isEnabled()) return;
+  OpenEditMenu(index, block->btnStruct->geometry().topLeft() + QPoint(80, 0));
+}
+
+void TfrmProg::OpenEditMenu(int p, QPoint at) {
+  ppEditMenuTag = p;
+  ppEditMenu->popup(pnlLayout->mapToGlobal(at + QPoint(0, kRowHeight)));
+}
+
+// --- Edit menu ----------------------------------------------------------------------
+
+void TfrmProg::ppEditMenuPopup() {
+  const int p = ppEditMenuTag;
+  const std::pair<QAction*, int> captions[] = {{pmCnd, 115}, {pmCut, 116},   {pmCopy, 117},  {pmPaste, 118},
+                                               {pmDel, 119}, {pmErase, 120}, {pmCancel, 121}};
+  for (const auto& [item, message] : captions) item->setText(Msg(message));
+  const int kind = (p >= 0 && p < BlockCount && Blocks[p]) ? Blocks[p]->sno : kEnd;
+  const EditMenuState state = EditMenuFor(kind, ClipCount, ClipCount > 0 ? ClipBlocks[0].sno : 0);
+  pmCnd->setEnabled(state.cnd);
+  pmCut->setEnabled(state.cut);
+  pmCopy->setEnabled(state.copy);
+  pmPaste->setEnabled(state.paste);
+  pmDel->setEnabled(state.del);
+}
+
+void TfrmProg::pmCndClick() {
+  const int p = ppEditMenuTag;
+  if (p >= 0 && p < BlockCount) EditBlock(this, p, BlockOpener::Condition);
+}
+
+void TfrmProg::pmCutClick() {
+  const int p = ppEditMenuTag;
+  if (p < 0 || p >= BlockCount) return;
+  if (!ClipHasRoomFor(p, CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
+    Refuse(122);
+    return;
+  }
+  MarkBlocks(p);
+  if (!CutBlocks(p)) {
+    SetMarks(p, BlockExtentEnd(Blocks, BlockCount, p), false);
+    return;
+  }
+  pmCut->setChecked(true);
+  pmPaste->setEnabled(true);
+  SetScreenCursor(crMultiDrag);
+}
+
+void TfrmProg::pmCopyClick() {
+  const int p = ppEditMenuTag;
+  if (p < 0 || p >= BlockCount) return;
+  if (!ClipHasRoomFor(p, CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
+    Refuse(122);
+    return;
+  }
+  MarkBlocks(p);
+  CopyBlocks(p);
+  pmCopy->setChecked(true);
+  pmPaste->setEnabled(true);
+  SetScreenCursor(crMultiDrag);
+}
+
+void TfrmProg::pmPasteClick() {
+  const Qt::CursorShape cursor = ScreenCursor();
+  SetScreenCursor(crHourGlass);
+  frmMain->setEnabled(false);
+  PasteBlocks(ppEditMenuTag);
+  frmMain->setEnabled(true);
+  SetScreenCursor(cursor);
+}
+
+void TfrmProg::pmDelClick() {
+  const int p = ppEditMenuTag;
+  if (p < 0 || p >= BlockCount) return;
+  if (!frmMain->mmDelQuery->isChecked()) {
+    DeleteBlock(p);
+    return;
+  }
+  MarkBlocks(p);
+  if (AppMessageBox(Msg(123), Msg(45), kWarningYesNo) != IDYES || !DeleteBlock(p)) UnmarkBlocks();
+}
+
+void TfrmProg::pmEraseClick() {
+  if (ClipCount <= 0) return;
+  UnmarkBlocks();
+  frmMain->ClipClear();
+  pmCopy->setChecked(false);
+}
+
+void TfrmProg::pmCancelClick() {
+  if (pmCopy->isChecked()) UnmarkBlocks();
+}
+
+// --- Marks ----------------------------------------------------------------------------
+
+void TfrmProg::SetMarks(int first, int last, bool down) {
+  for (int i = first; i <= last && i < BlockCount; ++i) {
+    if (!Blocks[i]) continue;
+    TBlockButton* buttons[] = {Blocks[i]->btnStruct, Blocks[i]->btnCmd};
+    for (int b = 0; b < 2; ++b) {
+      if (!buttons[b]) continue;
+      buttons[b]->GroupIndex = down ? 10 + 2 * i + b : 0;
+      if (!down) buttons[b]->setEnabled(true);
+      buttons[b]->setChecked(down);
+    }
+  }
+}
+
+void TfrmProg::MarkBlocks(int p) {
+  if (p >= 0 && p < BlockCount) SetMarks(p, BlockExtentEnd(Blocks, BlockCount, p), true);
+}
+
+void TfrmProg::UnmarkBlocks() {
+  for (int i = 0; i < BlockCount; ++i) {
+    if (!Blocks[i]) continue;
+    for (TBlockButton* button : {Blocks[i]->btnStruct, Blocks[i]->btnCmd}) {
+      if (!button || button->GroupIndex == 0) continue;
+      button->setEnabled(true);
+      button->GroupIndex = 0;
+      button->setChecked(false);
+    }
+  }
+}
+
+// --- Deleting ---------------------------------------------------------------------------
+
+bool TfrmProg::ConfirmCalledPagesClose(int first, int last) {
+  std::set<int> asked;
+  for (int i = first; i <= last; ++i) {
+    const QWEAVE* block = Blocks[i];
+    if (!block || block->cno != kSubCall || !asked.insert(block->val1).second) continue;
+    if (!frmMain->QuerySavePage(block->val1)) return false;
+  }
+  return true;
+}
+
+bool TfrmProg::DeleteBlock(int p) {
+  if (p < 0 || p >= BlockCount || !Blocks[p]) return false;
+  const int n = BlockCount;
+  const int last = BlockExtentEnd(Blocks, n, p);
+  if (!ConfirmCalledPagesClose(p, last)) return false;
+  TLayoutFreeze freeze(pnlLayout);
+  for (int i = last; i >= p; --i) DeleteOneBlock(i);
+  RelayoutBlocks(p, n);
+  SetModified(true);
+  return true;
+}
+
+void TfrmProg::RelayoutBlocks(int p, int n) {
+  const int count = CloseBlockGaps(Blocks, p, n);
+  for (int d = p; d < count; ++d) PlaceBlock(d);
+}
+
+// --- Clipboard -------------------------------------------------------------------------
+
+bool TfrmProg::ClipHasRoomFor(int p, bool adds) const {
+  const int extent = BlockExtentEnd(Blocks, BlockCount, p) - p + 1;
+  return (adds ? ClipCount : 0) + extent <= kMaxBlocks;
+}
+
+bool TfrmProg::CutBlocks(int p) {
+  if (p < 0 || p >= BlockCount) return false;
+  const int n = BlockCount;
+  const int last = BlockExtentEnd(Blocks, n, p);
+  const bool adds = CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked());
+  if (!ClipHasRoomFor(p, adds) || !ConfirmCalledPagesClose(p, last)) return false;
+  if (!adds) frmMain->ClipClear();
+  ClipAppend(Blocks, p, last);
+  TLayoutFreeze freeze(pnlLayout);
+  for (int i = last; i >= p; --i) DeleteOneBlock(i);
+  RelayoutBlocks(p, n);
+  SetModified(true);
+  return true;
+}
+
+bool TfrmProg::CopyBlocks(int p) {
+  if (p < 0 || p >= BlockCount) return false;
+  const bool adds = CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked());
+  if (!ClipHasRoomFor(p, adds)) return false;
+  if (!adds) frmMain->ClipClear();
+  return ClipAppend(Blocks, p, BlockExtentEnd(Blocks, BlockCount, p));
+}
+
+void TfrmProg::PasteBlocks(int p) {
+  if (ClipCount == 0) return;
+  if (p < 0 || p > BlockCount) p = BlockCount;
+  switch (CheckPaste(Blocks, BlockCount, p, ClipBlocks, ClipCount)) {
+    case PasteCheck::Refused: Refuse(124); return;
+    case PasteCheck::PageFull: Refuse(122); return;
+    case PasteCheck::Allowed: break;
+  }
+  for (int page = 0; page < kMaxPages; ++page) {
+    TfrmProg* form = frmMain->Page(page);
+    if (!form) continue;
+    if (form->pmCopy->isChecked()) {
+      form->pmCopy->setChecked(false);
+      form->UnmarkBlocks();
+    } else if (form->pmCut->isChecked()) {
+      form->pmCut->setChecked(false);
+    }
+  }
+
+  // The blocks below the place step aside once, the records are added one by
+  // one after the blocks above, and the others come back below them.
+  TPageBusy busy;
+  TLayoutFreeze freeze(pnlLayout);
+  std::vector<QWEAVE*> below(Blocks + p, Blocks + BlockCount);
+  BlockCount = p;
+  for (int i = 0; i < ClipCount; ++i) {
+    const QWEAVE record = PastedRecord(ClipBlocks[i], Tag);
+    const int q = p + i;
+    EditBuf.cno = record.cno;
+    CreateBlock(q, record.sno);
+    if (!HasCommandButton(record.sno)) continue;
+    QWEAVE* block = Blocks[q];
+    block->cno = record.cno;
+    block->val1 = record.val1;
+    block->val2 = record.val2;
+    block->val3 = record.val3;
+    block->cmt = record.cmt;
+    RedrawBlock(q);
+  }
+  for (QWEAVE* block : below) {
+    Blocks[BlockCount] = block;
+    PlaceBlock(BlockCount++);
+  }
+  Blocks[BlockCount] = nullptr;
+  SetModified(true);
+  ScrollToBlock(p);
+}
+
+void TfrmMain::ClipClear() {
+  for (int page = 0; page < kMaxPages; ++page) {
+    TfrmProg* form = Page(page);
+    if (!form) continue;
+    if (form->pmCopy->isChecked()) {
+      form->pmCopy->setChecked(false);
+      form->UnmarkBlocks();
+    } else if (form->pmCut->isChecked()) {
+      form->pmCut->setChecked(false);
+    }
+  }
+  ClipClearRecords();
+  SetScreenCursor(crDefault);
+}
+
+void TfrmProg::btnCmdClick(int index) {
+  if (index >= 0 && index < BlockCount && Blocks[index]) KeepMark(Blocks[index]->btnCmd);
+}
