@@ -19,19 +19,30 @@ namespace {
 
 void Pump();
 
-double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& work) {
-  std::vector<double> times;
+struct Medians {
+  double operation = 0;  // the call itself, the relayout of the other blocks included
+  double shown = 0;      // until the page has been repainted
+};
+
+Medians MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& work) {
+  std::vector<double> operation, shown;
   for (int i = 0; i < runs; ++i) {
     before();
     Pump();
     QElapsedTimer timer;
     timer.start();
     work();
-    Pump();  // the repaint that follows belongs to the operation
-    times.push_back(timer.nsecsElapsed() / 1e6);
+    operation.push_back(timer.nsecsElapsed() / 1e6);
+    Pump();
+    shown.push_back(timer.nsecsElapsed() / 1e6);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(operation.begin(), operation.end());
+  std::sort(shown.begin(), shown.end());
+  return {operation[runs / 2], shown[runs / 2]};
+}
+
+void Print(const char* what, const Medians& m, const char* target) {
+  std::printf("%-58s median %7.2f ms, repainted %7.2f ms  %s\n", what, m.operation, m.shown, target);
 }
 
 void Pump() {
@@ -55,15 +66,15 @@ int main(int argc, char** argv) {
 
   for (int i = 0; i < kMaxBlocks - 1; ++i) page->CreateBlock(i, kWait);
   Pump();
-  const double insert = MedianMs(
-      21, [&] { while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0); },
-      [&] { page->InsertBlock(0, kMotorFwd); });
-  std::printf("insert at the top of a %d-block page: median %.2f ms (target < 10)\n", kMaxBlocks - 1, insert);
-  const double remove = MedianMs(
-      21, [&] { page->InsertBlock(0, kMotorFwd); }, [&] { page->DeleteBlock(0); });
-  std::printf("delete at the top of a %d-block page:  median %.2f ms\n", kMaxBlocks, remove);
+  Print("insert a block at the top of a 999-block page",
+        MedianMs(21, [&] { while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0); },
+                 [&] { page->InsertBlock(0, kMotorFwd); }),
+        "(target < 10 ms)");
+  Print("delete the top block of a 1000-block page",
+        MedianMs(21, [&] { page->InsertBlock(0, kMotorFwd); }, [&] { page->DeleteBlock(0); }), "");
   while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0);
 
+  // A 500-block loop above 100 more blocks, cut and pasted back in its place.
   page->ClearPage();
   EditBuf.cno = kEndOfWhile;
   page->CreateBlock(0, kWhile);
@@ -71,19 +82,21 @@ int main(int argc, char** argv) {
   page->CreateBlock(499, kEnd);
   for (int i = 500; i < 600; ++i) page->CreateBlock(i, kWait);
   Pump();
-  const double cutPaste = MedianMs(
-      11, [] {},
-      [&] {
-        page->ppEditMenuTag = 0;
-        page->pmCutClick();
-        page->ppEditMenuTag = 0;
-        page->pmPasteClick();
-      });
-  std::printf("cut and paste of a 500-block structure (page of 600): median %.2f ms (target < 100)\n", cutPaste);
-  const double cut = MedianMs(
-      5, [&] { if (page->BlockCount < 600) { page->ppEditMenuTag = 0; page->pmPasteClick(); } },
-      [&] { page->ppEditMenuTag = 0; page->pmCutClick(); });
-  std::printf("  of which cut: %.2f ms\n", cut);
+  auto cut = [&] {
+    page->ppEditMenuTag = 0;
+    page->pmCutClick();
+  };
+  auto paste = [&] {
+    page->ppEditMenuTag = 0;
+    page->pmPasteClick();
+  };
+  Print("cut and paste back a 500-block structure",
+        MedianMs(11, [] {}, [&] {
+          cut();
+          paste();
+        }),
+        "(target < 100 ms)");
+  Print("  the cut alone", MedianMs(11, [&] { if (page->BlockCount < 600) paste(); }, cut), "");
 
   SetMessageBoxHandler(nullptr);
   delete main;

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -34,15 +33,18 @@ void Disarm() {
 }
 
 // Holds back the repainting of a page's blocks while many of them move or
-// change; one repaint of the canvas follows. Only the canvas itself is marked:
-// setUpdatesEnabled would visit (and later repaint) every block's controls.
+// change; one repaint of the canvas follows. Turning updates back on with
+// setUpdatesEnabled would ask every block's controls for a repaint of its
+// own, so the marks are taken off directly.
 class TLayoutFreeze {
  public:
-  explicit TLayoutFreeze(QWidget* layout) : layout_(layout), was_(layout->updatesEnabled()) {
-    layout_->setAttribute(Qt::WA_UpdatesDisabled, true);
+  explicit TLayoutFreeze(QWidget* layout) : layout_(layout), active_(layout->updatesEnabled()) {
+    if (active_) layout_->setUpdatesEnabled(false);
   }
   ~TLayoutFreeze() {
-    if (!was_) return;
+    if (!active_) return;
+    for (QWidget* child : layout_->findChildren<QWidget*>()) child->setAttribute(Qt::WA_UpdatesDisabled, false);
+    layout_->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
     layout_->setAttribute(Qt::WA_UpdatesDisabled, false);
     layout_->update();
   }
@@ -51,7 +53,7 @@ class TLayoutFreeze {
 
  private:
   QWidget* layout_;
-  bool was_;
+  bool active_;
 };
 
 // A block button keeps the state of its mark when it is clicked: only marked
@@ -85,23 +87,24 @@ bool TfrmProg::CanInsert(int p, int kind) const { return ::CanInsert(Blocks, Blo
 
 void TfrmProg::InsertBlock(int p, int kind) {
   if (p < 0 || p > BlockCount || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) return;
-  std::optional<TLayoutFreeze> freeze(std::in_place, pnlLayout);
-  ShiftBlocksDown(p);
-  CreateBlock(p, kind);
-  PresetEditBuf(EditBuf, kind);
-  if (kind == kIf) {
-    ShiftBlocksDown(p + 1);
-    CreateBlock(p + 1, kElse);
-  }
-  if (const int endKind = EndKindFor(kind)) {
-    const int cno = EditBuf.cno;
-    const int end = p + InsertedBlockCount(kind) - 1;
-    EditBuf.cno = endKind;
-    ShiftBlocksDown(end);
-    CreateBlock(end, kEnd);
-    EditBuf.cno = cno;
-  }
-  freeze.reset();  // the new blocks show before their dialog opens
+  {
+    TLayoutFreeze freeze(pnlLayout);
+    ShiftBlocksDown(p);
+    CreateBlock(p, kind);
+    PresetEditBuf(EditBuf, kind);
+    if (kind == kIf) {
+      ShiftBlocksDown(p + 1);
+      CreateBlock(p + 1, kElse);
+    }
+    if (const int endKind = EndKindFor(kind)) {
+      const int cno = EditBuf.cno;
+      const int end = p + InsertedBlockCount(kind) - 1;
+      EditBuf.cno = endKind;
+      ShiftBlocksDown(end);
+      CreateBlock(end, kEnd);
+      EditBuf.cno = cno;
+    }
+  }  // the new blocks show before their dialog opens
   EditBlock(this, p, InsertOpener(kind));
   SetModified(true);
 }
