@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "blocks/V_DirSens.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class DirDialogTest : public ::testing::Test {
   static void Load(int val1, int val2, const QString& cmt = QString()) {
     EditBuf = TEditBuf{.sno = kIf, .cno = 15, .val1 = val1, .val2 = val2, .val3 = 77, .cmt = cmt};
   }
-  int Run(const std::function<void(TfrmDir&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmDir&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmDir& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
   static int Judge(TfrmDir& d) { return TfrmDir::TrackValue(d.tBarJudge); }
   static int Range(TfrmDir& d) { return TfrmDir::TrackValue(d.tBarRange); }
@@ -171,12 +171,8 @@ TEST_F(DirDialogTest, StoredConditionsCompile) {
     SetupFlags.*compass = true;
     Load(90010, val2);
     Run(Ok);
-    QWEAVE b;
-    b.sno = kWhile;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    b.val2 = EditBuf.val2;
-    blocks = {b};
+    blocks.clear();
+    AppendEdited(blocks);
     const HostBuildResult r = CompileBlocks(blocks);
     EXPECT_TRUE(r.ok) << r.output.toStdString();
   }

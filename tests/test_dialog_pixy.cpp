@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "blocks/V_Pixy.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -30,14 +30,10 @@ class PixyDialogTest : public ::testing::Test {
   static void Load(int val1, int val2, int val3 = 0, const QString& cmt = QString()) {
     EditBuf = TEditBuf{.sno = kIf, .cno = 45, .val1 = val1, .val2 = val2, .val3 = val3, .cmt = cmt};
   }
-  int Run(const std::function<void(TfrmPixy&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmPixy&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmPixy& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
   static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
   static void ClickCell(TfrmPixy& d, int cell) { QTest::mouseClick(d.pnlPos[cell - 1], Qt::LeftButton); }
-  static void Choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-  }
   static QColor CellColour(TfrmPixy& d, int cell) { return d.pnlPos[cell - 1]->palette().color(QPalette::Window); }
   std::unique_ptr<TfrmPixy> form_;
 };
@@ -83,7 +79,7 @@ TEST_F(PixyDialogTest, DefaultBlockShowsTheMiddleColumn) {
 TEST_F(PixyDialogTest, CellsAndLimitsMadeInTheDialog) {
   Load(122200, 50050);
   Run([&](TfrmPixy& d) {
-    Choose(d.cmbSigNo, 3);
+    ChooseItem(d.cmbSigNo, 3);
     for (const int cell : {2, 5, 8, 1, 9}) ClickCell(d, cell);  // the middle column off, corners on
     Tick(d.ckSize);
     EXPECT_EQ(d.pnlBase->size(), QSize(410, 370));
@@ -144,7 +140,7 @@ TEST_F(PixyDialogTest, SizeOnlyBlockReopensWithoutPositionWhateverCameBefore) {
 TEST_F(PixyDialogTest, GetPixyShrinksTheDialogToTheList) {
   Load(122200, 50050);
   Run([&](TfrmPixy& d) {
-    Choose(d.cmbSigNo, 0);
+    ChooseItem(d.cmbSigNo, 0);
     EXPECT_EQ(d.pnlBase->size(), QSize(300, 120));
     EXPECT_TRUE(d.pnlPosBase->isHidden());
     EXPECT_TRUE(d.ckPosition->isHidden());
@@ -170,7 +166,7 @@ TEST_F(PixyDialogTest, PictureButtonStepsTheSignature) {
 TEST_F(PixyDialogTest, CancelLeavesEditBufAlone) {
   Load(340102, 100060, 0, "keep");
   Run([&](TfrmPixy& d) {
-    Choose(d.cmbSigNo, 0);
+    ChooseItem(d.cmbSigNo, 0);
     QTest::mouseClick(d.btnCancel, Qt::LeftButton);
   });
   EXPECT_EQ(EditBuf.val1, 340102);
@@ -185,12 +181,7 @@ TEST_F(PixyDialogTest, StoredConditionsCompile) {
   for (const auto& [val1, val2] : {std::pair{122200, 50050}, {340102, 100060}, {700001, 310190}, {0, 0}}) {
     Load(val1, val2);
     Run(Ok);
-    QWEAVE b;
-    b.sno = kIf;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    b.val2 = EditBuf.val2;
-    blocks.push_back(b);
+    AppendEdited(blocks);
   }
   const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "blocks/V_Pwm.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class PwmDialogTest : public ::testing::Test {
   static void Load(int val1, int val2, int val3, const QString& cmt = QString()) {
     EditBuf = TEditBuf{.sno = kPwm, .cno = 0, .val1 = val1, .val2 = val2, .val3 = val3, .cmt = cmt};
   }
-  int Run(const std::function<void(TfrmPwm&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmPwm&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmPwm& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
   static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
   std::unique_ptr<TfrmPwm> form_;
@@ -136,13 +136,9 @@ TEST_F(PwmDialogTest, StoredBlockCompiles) {
   SetupFlags.useMcb = true;
   Load(75230, 402501, 999100);
   Run(Ok);
-  QWEAVE b;
-  b.sno = EditBuf.sno;
-  b.cno = EditBuf.cno;
-  b.val1 = EditBuf.val1;
-  b.val2 = EditBuf.val2;
-  b.val3 = EditBuf.val3;
-  const HostBuildResult r = CompileBlocks({b});
+  std::vector<QWEAVE> blocks;
+  AppendEdited(blocks);
+  const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();
   SetupFlags = TSetupFlags{};
 }

@@ -18,10 +18,10 @@
 
 #include "blocks/V_Sensor.h"
 #include "editor/LanguageLists.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -48,12 +48,8 @@ class SensorDialogTest : public ::testing::Test {
   static void Load(int val1, int val2, int val3 = 0, const QString& cmt = QString()) {
     EditBuf = TEditBuf{.sno = kIf, .cno = 14, .val1 = val1, .val2 = val2, .val3 = val3, .cmt = cmt};
   }
-  int Run(const std::function<void(TfrmSensor&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmSensor&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmSensor& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
-  static void Choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-  }
   std::unique_ptr<TfrmSensor> form_;
 };
 
@@ -106,7 +102,7 @@ TEST_F(SensorDialogTest, ShowsConnectorOperatorAndRightSide) {
     EXPECT_TRUE(d.pnlTrack->isHidden());
     // Back to the threshold: the track panel returns and the dialog widens.
     const int narrow = d.width();
-    Choose(d.cmbVar, 0);
+    ChooseItem(d.cmbVar, 0);
     EXPECT_FALSE(d.pnlTrack->isHidden());
     EXPECT_EQ(d.width(), narrow + d.pnlTrack->width());
     EXPECT_EQ(d.cmbVar->itemText(0), " 30%");
@@ -163,7 +159,7 @@ TEST_F(SensorDialogTest, BoardIdsOfBothSidesOnASubIoMaster) {
     EXPECT_EQ(d.btnID1->text(), "I/O[3]");
     EXPECT_EQ(d.btnID2->text(), "I/O[0]");
     EXPECT_TRUE(d.btnID2->isHidden());
-    Choose(d.cmbVar, 3);  // variable C
+    ChooseItem(d.cmbVar, 3);  // variable C
     EXPECT_FALSE(d.btnID2->isHidden());
     QTest::mouseClick(d.btnID2, Qt::LeftButton);
     d.ppIdMenu->actions().at(4)->trigger();  // "I/O [4]"
@@ -176,7 +172,7 @@ TEST_F(SensorDialogTest, BoardIdsOfBothSidesOnASubIoMaster) {
 
   Run([&](TfrmSensor& d) {
     EXPECT_EQ(d.btnID2->text(), "I/O[4]");
-    Choose(d.cmbVar, 0);  // the threshold again: the right side's board goes
+    ChooseItem(d.cmbVar, 0);  // the threshold again: the right side's board goes
     EXPECT_TRUE(d.btnID2->isHidden());
     Ok(d);
   });
@@ -202,9 +198,9 @@ TEST_F(SensorDialogTest, AnotherConnectorNameReplacesTheComment) {
   ConnName[3] = "S1";  // CN4 shares CN1's name
   Load(30, 0, 0, "typed");
   Run([&](TfrmSensor& d) {
-    Choose(d.cmbSens, 3);
+    ChooseItem(d.cmbSens, 3);
     EXPECT_EQ(d.edtCmt->text(), "typed");
-    Choose(d.cmbSens, 1);
+    ChooseItem(d.cmbSens, 1);
     EXPECT_TRUE(d.edtCmt->text().isEmpty());
     Ok(d);
   });
@@ -231,7 +227,7 @@ TEST_F(SensorDialogTest, CancelLeavesEditBufAlone) {
   Load(42, 50061, 0, "keep");
   const TEditBuf before = EditBuf;
   const int result = Run([&](TfrmSensor& d) {
-    Choose(d.cmbSens, 9);
+    ChooseItem(d.cmbSens, 9);
     QTest::mouseClick(d.btnIsUpper, Qt::LeftButton);
     QTest::mouseClick(d.btnCancel, Qt::LeftButton);
   });
@@ -266,28 +262,22 @@ TEST_F(SensorDialogTest, StoredConditionsCompile) {
       act(d);
       Ok(d);
     });
-    QWEAVE b;
-    b.sno = kIf;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    b.val2 = EditBuf.val2;
-    b.val3 = EditBuf.val3;
-    blocks.push_back(b);
+    AppendEdited(blocks);
   };
   const auto none = [](TfrmSensor&) {};
   edit(0, none);                                            // analog threshold
   edit(20, none);                                           // PING threshold
   edit(31, none);                                           // thermistor, ">"
-  edit(20, [&](TfrmSensor& d) { Choose(d.cmbVar, 26); });  // PING against Z
-  edit(30, [&](TfrmSensor& d) { Choose(d.cmbVar, 36); });  // thermistor against CN10
+  edit(20, [&](TfrmSensor& d) { ChooseItem(d.cmbVar, 26); });  // PING against Z
+  edit(30, [&](TfrmSensor& d) { ChooseItem(d.cmbVar, 36); });  // thermistor against CN10
   edit(0, [&](TfrmSensor& d) {                              // board 2's CN1 against board 5's B
     QTest::mouseClick(d.btnID1, Qt::LeftButton);
     d.ppIdMenu->actions().at(2)->trigger();
-    Choose(d.cmbVar, 2);
+    ChooseItem(d.cmbVar, 2);
     QTest::mouseClick(d.btnID2, Qt::LeftButton);
     d.ppIdMenu->actions().at(5)->trigger();
   });
-  EXPECT_EQ(blocks.back().val3, 250000);
+  EXPECT_EQ(blocks[blocks.size() - 2].val3, 250000);  // the last IF, before its END
   const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();
 }
@@ -311,7 +301,7 @@ TEST_F(SensorDialogTest, LanguageSwitchRebuildsTheVariableList) {
 TEST_F(SensorDialogTest, LooksRightOffscreen) {
   Load(30, 50061, 0, "comment");
   Run([&](TfrmSensor& d) {
-    Choose(d.cmbVar, 0);
+    ChooseItem(d.cmbVar, 0);
     const QImage image = d.grab().toImage();
     if (qEnvironmentVariableIsSet("QWEAVE_SHOTS")) image.save(qEnvironmentVariable("QWEAVE_SHOTS") + "/sensor.png");
     for (QWidget* w : {static_cast<QWidget*>(d.pnlTrack), static_cast<QWidget*>(d.cmbVar)})

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "blocks/V_Servo.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class ServoDialogTest : public ::testing::Test {
     ConnMode[6] = cn7 ? kModeServo : kModeInput;
     ConnMode[7] = cn8 ? kModeServo : kModeInput;
   }
-  int Run(const std::function<void(TfrmServo&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmServo&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmServo& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
   std::unique_ptr<TfrmServo> form_;
 };
@@ -129,11 +129,7 @@ TEST_F(ServoDialogTest, StoredBlocksCompile) {
   for (const int val1 : {70000, 80050, 0}) {
     Load(val1);
     Run(Ok);
-    QWEAVE b;
-    b.sno = EditBuf.sno;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    blocks.push_back(b);
+    AppendEdited(blocks);
   }
   const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "blocks/V_Uss.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 
 namespace {
 
@@ -31,12 +31,8 @@ class UssDialogTest : public ::testing::Test {
   static void Load(int sno, int val1, int val2, const QString& cmt = QString()) {
     EditBuf = TEditBuf{.sno = sno, .cno = 44, .val1 = val1, .val2 = val2, .val3 = 5, .cmt = cmt};
   }
-  int Run(const std::function<void(TfrmUss&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmUss&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   static void Ok(TfrmUss& d) { QTest::mouseClick(d.btnOk, Qt::LeftButton); }
-  static void Choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-  }
   std::unique_ptr<TfrmUss> form_;
 };
 
@@ -74,11 +70,11 @@ TEST_F(UssDialogTest, VariableHidesTheTrackBarAndKeepsTheDistance) {
     EXPECT_EQ(d.cmbVar->currentIndex(), 4);
     EXPECT_TRUE(d.pnlTrack->isHidden());
     const int narrow = d.width();
-    Choose(d.cmbVar, 0);
+    ChooseItem(d.cmbVar, 0);
     EXPECT_FALSE(d.pnlTrack->isHidden());
     EXPECT_EQ(d.width(), narrow + d.pnlTrack->width());
     EXPECT_EQ(d.cmbVar->itemText(0), " 80cm");
-    Choose(d.cmbVar, 4);
+    ChooseItem(d.cmbVar, 4);
     Ok(d);
   });
   EXPECT_EQ(EditBuf.val2, 10402);
@@ -162,12 +158,7 @@ TEST_F(UssDialogTest, StoredBlocksCompile) {
   auto edit = [&](int sno, int val1, int val2) {
     Load(sno, val1, val2);
     Run(Ok);
-    QWEAVE b;
-    b.sno = sno;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    b.val2 = EditBuf.val2;
-    blocks.push_back(b);
+    AppendEdited(blocks);
   };
   edit(kUss, 0, 1);
   edit(kIf, 250, 20001);

@@ -15,10 +15,10 @@
 
 #include "blocks/V_VXK5830.h"
 #include "link/V_Com.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
-#include "tests/support/BlockCompile.h"
-#include "tests/support/DialogRun.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/LinkFixture.h"
 
 namespace {
@@ -35,7 +35,7 @@ class ReceiverDialogTest : public ::testing::Test {
     form_ = std::make_unique<TfrmVXK5830>();
     frmVXK5830 = form_.get();
   }
-  int Run(const std::function<void(TfrmVXK5830&)>& act) { return RunDialog(*form_, act); }
+  int Run(const std::function<void(TfrmVXK5830&)>& act) { return RunDialog(form_.get(), [&] { act(*form_); }, nullptr); }
   std::unique_ptr<TfrmVXK5830> form_;
 };
 
@@ -133,12 +133,7 @@ TEST_F(ReceiverDialogTest, StoredConditionsCompile) {
       if (!d.pnlJoy->isHidden()) Click(d.rbJoy[k % 9]);
       Ok(d);
     });
-    QWEAVE b;
-    b.sno = kIf;
-    b.cno = EditBuf.cno;
-    b.val1 = EditBuf.val1;
-    b.val2 = EditBuf.val2;
-    blocks.push_back(b);
+    AppendEdited(blocks);
   }
   const HostBuildResult r = CompileBlocks(blocks);
   EXPECT_TRUE(r.ok) << r.output.toStdString();
@@ -172,12 +167,15 @@ class ReceiverMonitorTest : public LinkTest {
     form_.reset();
     LinkTest::TearDown();
   }
+  int Run(const std::function<void(TfrmVXK5830&)>& act) {
+    return RunDialog(form_.get(), [&] { act(*form_); }, nullptr);
+  }
   std::unique_ptr<TfrmVXK5830> form_;
 };
 
 TEST_F(ReceiverMonitorTest, MonitorShowsTheReceiverLinesAndStopsTheReport) {
   Load(0, 0);
-  RunDialog<TfrmVXK5830>(*form_, [&](TfrmVXK5830& d) {
+  Run([&](TfrmVXK5830& d) {
     Click(d.btnMonitor);
     ASSERT_TRUE(ComSet.Opened);
     EXPECT_EQ(d.MonitorActive, 1);
@@ -197,7 +195,7 @@ TEST_F(ReceiverMonitorTest, MonitorShowsTheReceiverLinesAndStopsTheReport) {
 
 TEST_F(ReceiverMonitorTest, LeavingTheDialogClosesThePortAndTurnsTheMonitorOff) {
   Load(0, 0);
-  RunDialog<TfrmVXK5830>(*form_, [&](TfrmVXK5830& d) {
+  Run([&](TfrmVXK5830& d) {
     Click(d.btnMonitor);
     ASSERT_TRUE(PumpUntil([&] { return d.btnMonitor->text().startsWith("P:"); }, 3000));
     Ok(d);
@@ -211,7 +209,7 @@ TEST_F(ReceiverMonitorTest, LeavingTheDialogClosesThePortAndTurnsTheMonitorOff) 
 TEST_F(ReceiverMonitorTest, PortThatCannotOpenPutsTheButtonBackUp) {
   ComSet.PortName = "COM3";  // no device
   Load(0, 0);
-  RunDialog<TfrmVXK5830>(*form_, [&](TfrmVXK5830& d) {
+  Run([&](TfrmVXK5830& d) {
     Click(d.btnMonitor);
     EXPECT_FALSE(d.btnMonitor->isChecked());
     EXPECT_EQ(d.MonitorActive, 0);

@@ -42,6 +42,16 @@ QWEAVE BlockFromEditBuf() {
   return b;
 }
 
+void AppendEdited(std::vector<QWEAVE>& blocks) {
+  const QWEAVE block = BlockFromEditBuf();
+  blocks.push_back(block);
+  if (block.sno != kIf && block.sno != kWhile) return;
+  QWEAVE end;
+  end.sno = kEnd;
+  end.cno = block.sno == kWhile ? kEndOfWhile : kEndOfIf;
+  blocks.push_back(end);
+}
+
 HostBuildResult CompileBlocks(const std::vector<QWEAVE>& blocks) {
   std::vector<const QWEAVE*> refs;
   for (const QWEAVE& b : blocks) refs.push_back(&b);

@@ -30,6 +30,10 @@ void ChooseItem(QComboBox* list, int index);
 // The block as EditBuf holds it.
 QWEAVE BlockFromEditBuf();
 
+// Appends the block as EditBuf holds it; an IF or WHILE comes with the END
+// that closes it.
+void AppendEdited(std::vector<QWEAVE>& blocks);
+
 // Compiles a Main page made of `blocks` (a structure's END included) with the
 // stand-in toolchain, as the build does.
 HostBuildResult CompileBlocks(const std::vector<QWEAVE>& blocks);
