@@ -1,5 +1,10 @@
 #include "editor/BlockHandOff.h"
 
+#include <QFrame>
+
+#include "blocks/V_Code.h"
+#include "blocks/V_Setup.h"
+#include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
@@ -7,7 +12,6 @@
 namespace {
 
 BlockDialogHandler g_blockDialog;
-SetupDialogHandler g_setupDialog;
 
 // The values a dialog corrects before it shows a block.
 void ApplyOpenerDefaults(BlockOpener opener) {
@@ -69,7 +73,6 @@ bool CopiesKind(BlockOpener opener) {
 }  // namespace
 
 void SetBlockDialogHandler(BlockDialogHandler handler) { g_blockDialog = std::move(handler); }
-void SetSetupDialogHandler(SetupDialogHandler handler) { g_setupDialog = std::move(handler); }
 
 void EditBlock(TfrmProg* page, int index, BlockOpener opener) {
   if (!page || opener == BlockOpener::None || index < 0 || index >= page->BlockCount) return;
@@ -91,6 +94,10 @@ void EditBlock(TfrmProg* page, int index, BlockOpener opener) {
   page->SetModified(true);
 }
 
-int RunSetupDialog() { return g_setupDialog ? g_setupDialog() : mrCancel; }
+int RunSetupDialog() {
+  if (!frmSetup || !frmMain) return mrCancel;
+  frmSetup->move(frmMain->SetupDialogPos(frmSetup->frameGeometry().size(), frmSetup->pnlBase->size()));
+  return frmSetup->ShowModal();
+}
 
-QWidget* CodeLibraryWindow() { return nullptr; }
+QWidget* CodeLibraryWindow() { return frmCode; }

@@ -1,12 +1,9 @@
 #pragma once
-// Where the editor hands over to the command dialogs: a page's block to its
+// Where the editor hands over to the dialogs: a page's block to its command
 // dialog, the main window to the connector set-up dialog and the C library
-// window. The dialogs themselves are not part of the program yet; until they
+// window. The openers of the command dialogs are not wired yet; until they
 // are, a block is accepted with the values EditBuf holds (the defaults of a
-// new block) without showing anything, the set-up dialog counts as cancelled
-// and there is no C library window. A test may answer in a dialog's place.
-#include <QPoint>
-
+// new block) without showing anything. A test may answer in its place.
 #include <functional>
 
 #include "editor/BlockRules.h"
@@ -25,11 +22,9 @@ void EditBlock(TfrmProg* page, int index, BlockOpener opener);
 using BlockDialogHandler = std::function<int(TfrmProg* page, int index, BlockOpener opener)>;
 void SetBlockDialogHandler(BlockDialogHandler handler);
 
-// Shows the connector set-up dialog modally (placed by the main window's
-// SetupDialogPos) and returns its modal result.
+// Shows the connector set-up dialog modally where the main window's
+// SetupDialogPos puts it and returns its modal result (2 without a dialog).
 int RunSetupDialog();
-using SetupDialogHandler = std::function<int()>;
-void SetSetupDialogHandler(SetupDialogHandler handler);
 
-// The C library window, or null while there is none.
+// The C library window (the C-code dialog shown on its own), or null.
 QWidget* CodeLibraryWindow();

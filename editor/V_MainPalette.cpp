@@ -214,6 +214,7 @@ void TfrmMain::mmCodeClick() {
   StyleInForce = 1;
 
   DefaultSetup(SetupDef != 0);
+  WriteCodeTemplate();
   btnCLib->show();
   btnSetup->show();
   LayoutTopBar();
@@ -245,7 +246,10 @@ void TfrmMain::mmSetupButtonClick() {
 
 void TfrmMain::btnSetupClick() {
   if (RunSetupDialog() != mrOk) return;
-  if (!mmQWeave->isChecked()) return;  // the C text's header follows with the C-Code pages
+  if (!mmQWeave->isChecked()) {
+    RewriteCodeHeader();
+    return;
+  }
   ShowPaletteOptions();
   if (TfrmProg* page = Page(CurPage)) page->SetModified(true);
 }

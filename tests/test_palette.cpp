@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "blocks/V_Code.h"
+#include "blocks/V_Setup.h"
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
 #include "editor/PageWidgets.h"
@@ -29,7 +31,6 @@ class Palette : public MainWindowTest {
     MsgTbl[0][42] = QStringLiteral("discard?");
   }
   void TearDown() override {
-    SetSetupDialogHandler(nullptr);
     MainWindowTest::TearDown();
     SetScreenCursor(crDefault);
     MsgTbl[0][42].clear();
@@ -177,7 +178,9 @@ TEST_F(Palette, SwitchToCCodeAsksAboutAModifiedPageWithBlocks) {
   main_->mmCode->trigger();
   EXPECT_TRUE(EdtStyle);
   EXPECT_TRUE(main_->mmCode->isChecked());
-  EXPECT_EQ(page->BlockCount, 0);
+  EXPECT_TRUE(page->memoCode->toPlainText().contains(QStringLiteral("void user_main(void)")));  // a new C page
+  EXPECT_EQ(page->BlockCount, MemoLineCount(page->memoCode));
+  EXPECT_FALSE(page->Modified);
   EXPECT_FALSE(PageOpen[2]);
   EXPECT_TRUE(main_->pnlFunction->isHidden());
   EXPECT_FALSE(page->memoCode->isHidden());
@@ -227,8 +230,8 @@ TEST_F(Palette, SwitchBackToTheFlowStyle) {
 
 TEST_F(Palette, SetupButtonSwitch) {
   int dialogs = 0;
-  SetSetupDialogHandler([&] {
-    ++dialogs;
+  SetModalHandler([&](QWidget* form) {
+    dialogs += form == frmSetup;
     return mrOk;
   });
   ProductNo = 3;
@@ -250,10 +253,35 @@ TEST_F(Palette, SetupButtonSwitch) {
 }
 
 TEST_F(Palette, CancelledSetupDialogChangesNothing) {
-  SetSetupDialogHandler([] { return mrCancel; });
+  SetModalHandler([](QWidget*) { return mrCancel; });
   MainPage()->SetModified(false);
   main_->btnSetupClick();
   EXPECT_FALSE(MainPage()->Modified);
+}
+
+TEST_F(Palette, ConfirmedSetupRewritesTheHeaderOfACPage) {
+  main_->mmCode->trigger();
+  TfrmProg* page = MainPage();
+  const QString fresh = page->memoCode->toPlainText();
+  page->memoCode->setPlainText(QStringLiteral("#include \"old.h\"\n//--------\nint x;\n"));
+  SetModalHandler([](QWidget*) { return mrOk; });
+  main_->btnSetupClick();
+  const QString text = page->memoCode->toPlainText();
+  EXPECT_TRUE(text.startsWith(fresh.left(fresh.indexOf(QStringLiteral("#include")))));
+  EXPECT_TRUE(text.endsWith(QStringLiteral("int x;\n")) || text.endsWith(QStringLiteral("int x;")));
+  EXPECT_FALSE(text.contains(QStringLiteral("old.h")));
+}
+
+TEST_F(Palette, LibraryButtonShowsAndClosesTheLibraryWindow) {
+  main_->mmCode->trigger();
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  EXPECT_TRUE(frmCode->isVisible());
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  EXPECT_FALSE(frmCode->isVisible());
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  main_->mmQWeave->trigger();  // the flow style closes it
+  EXPECT_FALSE(frmCode->isVisible());
+  EXPECT_TRUE(main_->btnCLib->isHidden());
 }
 
 TEST_F(Palette, TopBarKeepsTheSetupButtonsAtItsRightEnd) {
