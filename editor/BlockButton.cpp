@@ -40,9 +40,12 @@ void TBlockButton::paintEvent(QPaintEvent*) {
 
 namespace {
 const QFont& LineNumberFont() {
+  // Small enough that "000" fits between the label's left edge and the
+  // structure buttons of level 0.
   static const QFont font = [] {
     QFont f;
     f.setBold(false);
+    f.setPixelSize(11);
     return f;
   }();
   return font;

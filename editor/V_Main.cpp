@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -597,7 +598,13 @@ void TfrmMain::ApplyWallpaper() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pnlFunction && event->type() == QEvent::Resize && memoMsg) AlignMemoToBottom();
+  if (watched == pnlFunction && event->type() == QEvent::Resize && memoMsg) {
+    // The log memo is aligned to the panel's bottom and the logo keeps its
+    // distance from it.
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->oldSize().isValid()) imgLogo->move(imgLogo->x(), imgLogo->y() + resize->size().height() - resize->oldSize().height());
+    AlignMemoToBottom();
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == imgLogo) {
       mmFuncPnlPosClick();
