@@ -197,6 +197,7 @@ bool TfrmMain::OpenFlowFile() {
 
   DatPath_ = ExtractFilePath(path);
   QDir::setCurrent(DatPath_);
+  ShowPaletteOptions();
   if (page->memoCodeView->isVisible()) FlowSourceChanged(page);
   return true;
 }
@@ -340,4 +341,5 @@ void TfrmMain::LoadCommandLineFile(const QString& name) {
   main->SetModified(false);
   DatPath_ = ExtractFilePath(path);
   QDir::setCurrent(DatPath_);
+  ShowPaletteOptions();
 }

@@ -476,6 +476,14 @@ TEST_F(PageFileTest, OpenOnMainClosesTheSubPagesAndMovesTheFolder) {
   EXPECT_EQ(main_->pnlUserPath->text(), DatPath_);
 }
 
+TEST_F(PageFileTest, OpenShowsThePaletteButtonsTheFileNeeds) {
+  main_->btnMcb->hide();
+  dialogAnswer_ = WriteFile("Pwm", true, {{kPwm, kPwm, 1, 50, 0, ""}}, Plain());
+  main_->mmOpenClick();
+  EXPECT_TRUE(SetupFlags.useMcb);
+  EXPECT_FALSE(main_->btnMcb->isHidden());
+}
+
 TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
   const QString turn = WriteFile("Turn", false, {{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}, Plain());
   TfrmProg* main = MainPage();
