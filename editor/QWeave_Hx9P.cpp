@@ -24,6 +24,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Startup.h"
+#include "link/V_DownLoad.h"
 #include "platform/Application.h"
 #include "shared/Globals.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     frmCode = new TfrmCode(&mainWindow);
     frmCondition = new TfrmCondition(&mainWindow);
     frmDir = new TfrmDir(&mainWindow);
+    frmDownLoad = new TfrmDownLoad(&mainWindow);
     frmVXK5830 = new TfrmVXK5830(&mainWindow);
     frmHelp = new TfrmHelp(&mainWindow);
     frmLanguage = new TfrmLanguage(&mainWindow);

@@ -73,6 +73,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   FormCreate();
   ConnectFileCommands();
   ConnectBuildCommands();
+  ConnectLinkCommands();
 }
 
 TfrmMain::~TfrmMain() {

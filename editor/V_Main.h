@@ -207,6 +207,14 @@ class TfrmMain : public QMainWindow {
 
   // Board link (V_MainLink.cpp).
   void mmComClick();
+  // Download: chooses the HEX file, connects to the board and shows the
+  // download dialog; while a port search runs it only stops the search.
+  void mmDownLoadClick();
+  // The HEX file to send, chosen or derived; false when the user cancelled.
+  bool ChooseHexFile();
+  // The last file chosen in the main open dialog (a program or a HEX file);
+  // the download sends the file it names.
+  QString dlgOpenFileName;
 
   // Captions and glyphs of blocks.
   QString BlockCaption(int page, int index) const;
@@ -249,6 +257,7 @@ class TfrmMain : public QMainWindow {
   void ConnectFileCommands();
   bool ConfirmDiscard(int first, int last, int message);
   void ConnectBuildCommands();
+  void ConnectLinkCommands();
   QWidget* client_ = nullptr;
   bool closing_ = false;
 };

@@ -2,6 +2,7 @@
 // dialog, the build-job mode and the build folder.
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "blocks/V_Build.h"
@@ -56,6 +57,7 @@ void TfrmMain::mmBuildClick() {
   if (!SaveBeforeBuild()) return;
 
   if (ShowModal(frmBuild) == mrOk) {
+    if (frmBuild->ckDownLoad->isChecked()) mmDownLoadClick();
     frmBuild->HexReady = 0;
   } else if (TfrmProg* current = Page(CurPage)) {
     current->show();

@@ -72,6 +72,7 @@ bool TfrmMain::OpenCodeFile() {
   call.filter = FileFilter();
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return false;
+  dlgOpenFileName = path;
   QString text;
   QString reason;
   if (!ReadCodeFile(path, text, &reason)) {

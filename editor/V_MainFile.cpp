@@ -146,6 +146,7 @@ bool TfrmMain::OpenFlowFile() {
   call.filter = FileFilter();
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return false;
+  dlgOpenFileName = path;
   const QString name = BaseFileName(path);
 
   // Opening into a sub page: another sub page that holds the same file is
@@ -333,6 +334,7 @@ void TfrmMain::LoadCommandLineFile(const QString& name) {
   TfrmProg* main = Page(0);
   if (!main || name.isEmpty()) return;
   const QString path = QFileInfo(name).absoluteFilePath();
+  dlgOpenFileName = path;
   frmMain->ClipClear();
   CurPage = 0;
   main->scrVerBar->setValue(0);

@@ -29,6 +29,7 @@
 #include "shared/SetupData.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SimBoard.h"
 
 namespace {
 
@@ -107,6 +108,9 @@ class BuildTest : public MainWindowTest {
   }
 
   QString buildDir_;
+  // A good build with its download box ticked goes on to the download, which
+  // searches the ports: here there are none.
+  ScopedPortMap noPorts_{QMap<QString, QString>{}};
 };
 
 void SimpleProgram(TfrmProg* page) {
@@ -144,6 +148,7 @@ TEST_F(BuildTest, GoodBuildWithDownloadClosesAtOnceAndCopiesTheHex) {
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(resultViewShown);
   EXPECT_TRUE(BoxShown("Complete!"));
+  EXPECT_TRUE(BoxShown("Comport Search"));  // the download looked for the board
   EXPECT_EQ(frmBuild->HexReady, 0);  // reset once the dialog closed with 1
 
   std::map<unsigned, unsigned char> image;

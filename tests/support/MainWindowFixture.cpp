@@ -22,6 +22,7 @@
 #include "blocks/V_Variable.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "link/V_DownLoad.h"
 #include "platform/AppPaths.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
@@ -69,6 +70,7 @@ void MainWindowTest::SetUp() {
   frmCode = new TfrmCode(main_);
   frmCondition = new TfrmCondition(main_);
   frmDir = new TfrmDir(main_);
+  frmDownLoad = new TfrmDownLoad(main_);
   frmVXK5830 = new TfrmVXK5830(main_);
   frmLed = new TfrmLed(main_);
   frmLcd = new TfrmLcd(main_);
