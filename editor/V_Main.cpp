@@ -665,10 +665,7 @@ bool TfrmMain::FormCloseQuery() {
   for (int page = 0; page < kMaxPages; ++page) {
     TfrmProg* form = Page(page);
     if (!form || form->BlockCount <= 0 || !form->Modified) continue;
-    QString text = form->windowTitle() + Msg(41);
-    const QString yes = LangNo == 0 ? QString::fromUtf8("「はい」") : QStringLiteral("\"Yes\"");
-    if ((LangNo == 0 || LangNo == 1) && text.contains(yes)) text.insert(text.indexOf(yes), QStringLiteral("\r\n"));
-    const int answer = AppMessageBox(text, Msg(44), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AskSaveQuestion(form);
     if (answer == IDYES) {
       CurPage = page;
       mmSaveClick();

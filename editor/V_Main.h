@@ -130,6 +130,8 @@ class TfrmMain : public QMainWindow {
 
   // Asks whether to save a modified page that holds blocks before it closes
   // (Yes saves, No discards); false when it must stay open.
+  // The save question of a page being closed: Yes, No or Cancel.
+  int AskSaveQuestion(const TfrmProg* form);
   bool QuerySavePage(int page);
 
   // Block clipboard (V_ProgEdit.cpp).

@@ -4,13 +4,17 @@
 #include "platform/Dialogs.h"
 #include "shared/Globals.h"
 
-bool TfrmMain::QuerySavePage(int page) {
-  TfrmProg* form = Page(page);
-  if (!form || form->BlockCount <= 0 || !form->Modified) return true;
+int TfrmMain::AskSaveQuestion(const TfrmProg* form) {
   QString text = form->windowTitle() + Msg(41);
   const QString yes = LangNo == 0 ? QString::fromUtf8("「はい」") : QStringLiteral("\"Yes\"");
   if ((LangNo == 0 || LangNo == 1) && text.contains(yes)) text.insert(text.indexOf(yes), QStringLiteral("\r\n"));
-  const int answer = AppMessageBox(text, Msg(44), MB_YESNOCANCEL | MB_ICONQUESTION);
+  return AppMessageBox(text, Msg(44), MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+bool TfrmMain::QuerySavePage(int page) {
+  TfrmProg* form = Page(page);
+  if (!form || form->BlockCount <= 0 || !form->Modified) return true;
+  const int answer = AskSaveQuestion(form);
   if (answer == IDNO) return true;
   if (answer != IDYES) return false;
   const int current = CurPage;
