@@ -128,10 +128,10 @@ class TfrmMain : public QMainWindow {
   // The flow-program file named on the command line, at the first activation.
   void LoadCommandLineFile(const QString& name);
 
-  // Asks whether to save a modified page that holds blocks before it closes
-  // (Yes saves, No discards); false when it must stay open.
   // The save question of a page being closed: Yes, No or Cancel.
   int AskSaveQuestion(const TfrmProg* form);
+  // Asks whether to save a modified page that holds blocks before it closes
+  // (Yes saves, No discards); false when it must stay open.
   bool QuerySavePage(int page);
 
   // Block clipboard (V_ProgEdit.cpp).
