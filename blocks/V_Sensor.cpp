@@ -250,6 +250,8 @@ void TfrmSensor::FormShow() {
       btnID1->setVisible(CurPage < kTimerPage);
     }
     UpdateValuePanel();
+  } else if (b.cno == 13) {
+    UpdateTouchGlyph();  // the touch choice of the last use, shown as it stands
   }
 
   FitWidth();
