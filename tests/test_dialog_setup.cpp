@@ -19,8 +19,10 @@
 #include "blocks/SetupRules.h"
 #include "blocks/V_Setup.h"
 #include "editor/DefaultSetup.h"
+#include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
+#include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
@@ -587,6 +589,29 @@ TEST_F(SetupDialogMainTest, OkWithAdvancedModeShowsTheSetUpButton) {
   form_->ShowModal();
   EXPECT_TRUE(main_->mmSetupButton->isChecked());
   EXPECT_FALSE(main_->btnSetup->isHidden());
+}
+
+TEST_F(SetupDialogMainTest, SetupButtonOpensTheDialogAndOkRefreshesThePalette) {
+  main_->mmSetupButton->setChecked(true);
+  main_->btnSetup->show();
+  SetupFlags = TSetupFlags{};
+  EncodeSetupVal();
+  main_->ShowPaletteOptions();
+  ASSERT_TRUE(main_->btnUss->isHidden());
+  int shown = 0;
+  SetModalHandler([&](QWidget* form) {
+    shown += form == form_;
+    QTest::mouseClick(form_->ckAdv, Qt::LeftButton, {}, QPoint(6, form_->ckAdv->height() / 2));
+    QTest::mouseClick(form_->ckUss, Qt::LeftButton, {}, QPoint(6, form_->ckUss->height() / 2));
+    QTest::mouseClick(form_->btnOk, Qt::LeftButton);
+    return form_->result();
+  });
+  QTest::mouseClick(main_->btnSetup, Qt::LeftButton);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(SetupFlags.useUss);
+  EXPECT_EQ(SetupRec.val3 / 1000 % 10, 1);
+  EXPECT_FALSE(main_->btnUss->isHidden());
+  EXPECT_TRUE(MainPage()->Modified);
 }
 
 }  // namespace
