@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "link/V_DownLoad.h"
 #include "platform/Chime.h"
 #include "platform/Clock.h"
+#include "platform/AppPaths.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
@@ -618,6 +620,56 @@ TEST_F(DownloadTest, RetryQuestionsWhenNoPortOpens) {
     EXPECT_FALSE(ComSet.Opened);
     BuiltHex(MakeHex(2));
   }
+}
+
+TEST_F(DownloadTest, AnotherFileChosenInTheDialogIsTheOneSent) {
+  BuiltHex(MakeHex(5));
+  const QString other = dir_->path() + "Elsewhere/Small.Hex";
+  ASSERT_TRUE(WriteFileBytes(other, MakeHex(1)));
+  SetFileDialogHandler([&](const FileDialogCall& call) {
+    EXPECT_TRUE(call.filter.contains("*.Hex"));
+    return other;
+  });
+  QString name;
+  EXPECT_EQ(Download([&](TfrmDownLoad* d) {
+              Click(d->btnOpen);
+              name = d->pnlPname->text();
+              return StartAndWait(d);
+            }),
+            1);
+  EXPECT_EQ(name, "Small.Hex");
+  EXPECT_EQ(main_->pnlUserPath->text(), dir_->path() + "Elsewhere/");
+  EXPECT_EQ(board_->HexLines(), Records(MakeHex(1)));
+  EXPECT_EQ(main_->dlgSaveFileName, other);  // and the next Download sends it again
+}
+
+TEST_F(DownloadTest, ThePortPanelOpensTheSerialSettingsAndKeepsThePortOpen) {
+  BuiltHex(MakeHex(1));
+  int comDialogs = 0;
+  QString portPanel;
+  SetModalHandler([&](QWidget* form) -> int {
+    if (auto* com = qobject_cast<TfrmCom*>(form)) {
+      ++comDialogs;
+      EXPECT_EQ(ComDialogOpen, 1);
+      EXPECT_FALSE(ComSet.Opened);  // closed before the settings are shown
+      QTest::mouseClick(com->btnOk, Qt::LeftButton);
+      return com->result();
+    }
+    auto* d = qobject_cast<TfrmDownLoad*>(form);
+    if (!d) return mrCancel;
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);
+    QTest::mouseDClick(d->pnlPort, Qt::LeftButton);
+    portPanel = d->pnlPort->text();
+    EXPECT_TRUE(ComSet.Opened);
+    Click(d->btnCancel);
+    return d->result();
+  });
+  main_->mmDownLoadClick();
+  SetModalHandler(nullptr);
+  EXPECT_EQ(comDialogs, 1);
+  EXPECT_EQ(ComDialogOpen, 0);
+  EXPECT_EQ(portPanel, "COM7:" + QString::number(ComSet.BaudRate) + "bps");
+  EXPECT_TRUE(ReadFileBytes(ProgramIniPath()).contains("COM7"));  // the settings were written
 }
 
 }  // namespace
