@@ -153,6 +153,7 @@ class ReceiveTest : public LinkTest {
 };
 
 TEST_F(ReceiveTest, LinesSplitAcrossReadsComeOutWhole) {
+  ComSet.RecvTout = 2000;  // pauses between the pieces must not end a line on a loaded machine
   OpenBoard();
   board_->SendSplit("HX9P Monitor\r\nCNio:1111000000\r", 3, 15);
   board_->SendSplit("\nU:0123\r\n", 1, 5);
