@@ -194,10 +194,8 @@ class CodePageTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    main_->mmCode->setChecked(true);
-    EdtStyle = true;
-    MainPage()->pnlBase->hide();
-    MainPage()->memoCode->show();
+    main_->mmCodeClick();
+    ASSERT_TRUE(EdtStyle);
     DatPath_ = dir_->path() + "User/";
     QDir().mkpath(DatPath_);
     BatFile_ = dir_->path() + "Build/Build_V190617/BuildPath.Bat";
@@ -390,6 +388,17 @@ TEST_F(CodePageTest, HeaderRewriteAfterTheSetupDialog) {
   main_->RewriteCodeHeader();
   EXPECT_EQ(MemoLines().size(), 21);
   EXPECT_EQ(MemoLines().last(), kRule);
+}
+
+TEST_F(CodePageTest, StyleSwitchWritesTheTemplateAndTheSetupButtonTheHeader) {
+  EXPECT_EQ(MemoLines().size(), 28);
+  EXPECT_FALSE(MainPage()->Modified);
+  ConnName[1] = "Line2";
+  SetModalHandler([](QWidget*) { return static_cast<int>(mrOk); });  // the set-up dialog confirmed
+  main_->btnSetupClick();
+  EXPECT_EQ(MemoLines()[6], "// CN02:Line2");
+  EXPECT_EQ(MemoLines().size(), 28);
+  EXPECT_TRUE(MainPage()->Modified);
 }
 
 TEST_F(CodePageTest, FileChangedOnDiskAsksForAReload) {
