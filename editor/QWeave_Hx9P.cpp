@@ -24,7 +24,12 @@
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Startup.h"
+#include "link/V_Cmps.h"
 #include "link/V_DownLoad.h"
+#include "link/V_Moni.h"
+#include "link/V_MotBal.h"
+#include "link/V_PixyMoni.h"
+#include "link/V_UssMoni.h"
 #include "platform/Application.h"
 #include "shared/Globals.h"
 
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
   try {
     TfrmMain mainWindow;
     // The other windows in their fixed order, after the main window.
+    frmCmps = new TfrmCmps(&mainWindow);
     frmCode = new TfrmCode(&mainWindow);
     frmCondition = new TfrmCondition(&mainWindow);
     frmDir = new TfrmDir(&mainWindow);
@@ -43,9 +49,12 @@ int main(int argc, char** argv) {
     frmLanguage = new TfrmLanguage(&mainWindow);
     frmLed = new TfrmLed(&mainWindow);
     frmLcd = new TfrmLcd(&mainWindow);
+    frmMoni = new TfrmMoni(&mainWindow);
+    frmMotBal = new TfrmMotBal(&mainWindow);
     frmMsgBox = new TfrmMsgBox(&mainWindow);
     frmOutCn = new TfrmOutCn(&mainWindow);
     frmPixy = new TfrmPixy(&mainWindow);
+    frmPixyMoni = new TfrmPixyMoni(&mainWindow);
     frmPwm = new TfrmPwm(&mainWindow);
     frmRepeat = new TfrmRepeat(&mainWindow);
     frmSensor = new TfrmSensor(&mainWindow);
@@ -55,6 +64,7 @@ int main(int argc, char** argv) {
     frmSubProg = new TfrmSubProg(&mainWindow);
     frmTimer = new TfrmTimer(&mainWindow);
     frmUss = new TfrmUss(&mainWindow);
+    frmUssMoni = new TfrmUssMoni(&mainWindow);
     frmVar = new TfrmVar(&mainWindow);
     frmStartup = new TfrmStartup(&mainWindow);
     mainWindow.show();

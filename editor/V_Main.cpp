@@ -74,6 +74,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   ConnectFileCommands();
   ConnectBuildCommands();
   ConnectLinkCommands();
+  ConnectMonitorCommands();
 }
 
 TfrmMain::~TfrmMain() {

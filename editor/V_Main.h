@@ -218,6 +218,10 @@ class TfrmMain : public QMainWindow {
   // the download sends the file it names.
   QString dlgOpenFileName;
 
+  // Monitors (V_MainMonitor.cpp).
+  void mmMonitorClick();
+  void mmMotBalanceClick();
+
   // Captions and glyphs of blocks.
   QString BlockCaption(int page, int index) const;
   QPixmap KindGlyph(int sno) const;
@@ -260,6 +264,7 @@ class TfrmMain : public QMainWindow {
   bool ConfirmDiscard(int first, int last, int message);
   void ConnectBuildCommands();
   void ConnectLinkCommands();
+  void ConnectMonitorCommands();
   QWidget* client_ = nullptr;
   bool closing_ = false;
 };

@@ -145,6 +145,9 @@ void RouteToMonitor(TSensorMonitorLink& m, const QString& line) {
     if (line.contains(QLatin1String("U:"))) LinkWindows.UssMoni->MonitorLine(line);
   } else if (Active(LinkWindows.PixyMoni)) {
     if (line.contains(QLatin1String("#Pixy:"))) LinkWindows.PixyMoni->MonitorLine(line);
+  } else if (Active(LinkWindows.VXK5830)) {
+    // The receiver monitor opened from the sensor monitor.
+    if (line.contains(QLatin1String("P:"))) LinkWindows.VXK5830->MonitorLine(line);
   }
 
   if (TSensorMonitorLink* again = LinkWindows.Moni) AddLogLine(again->MonitorLog(), line, kMonitorLogLines);
