@@ -114,7 +114,10 @@ TfrmMoni::TfrmMoni(QWidget* owner) : QDialog(owner) {
   cmbID = new QComboBox(pnlTop);
   cmbID->addItem(QStringLiteral("Master"));
   for (int n = 1; n <= 8; ++n) cmbID->addItem(QStringLiteral("Sub I/O[%1]").arg(n));
-  cmbID->setFont(font());
+  QFont listFont = titleFont;
+  listFont.setBold(false);
+  listFont.setPointSize(font().pointSize());
+  cmbID->setFont(listFont);
   cmbID->hide();
 
   pnlBase = new QWidget(this);
@@ -505,7 +508,7 @@ void TfrmMoni::pnlTopDblClick() {
 
 void TfrmMoni::CentreOnMainWindow() {
   QWidget* main = frmMain ? static_cast<QWidget*>(frmMain) : parentWidget();
-  if (!main) return;
+  if (!main || !main->isVisible()) return;
   const QRect outer = main->frameGeometry();
   move(outer.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }

@@ -27,6 +27,17 @@
 
 namespace {
 
+// A controller receiver window as the link sees it.
+class FakeReceiver : public QDialog, public TMonitorLink {
+ public:
+  FakeReceiver() { LinkWindows.VXK5830 = this; }
+  ~FakeReceiver() override {
+    if (LinkWindows.VXK5830 == this) LinkWindows.VXK5830 = nullptr;
+  }
+  void MonitorLine(const QString& line) override { lines << line; }
+  QStringList lines;
+};
+
 class SensorMonitorTest : public MonitorTest {
  protected:
   void SetUp() override {
@@ -327,6 +338,28 @@ TEST_F(SensorMonitorTest, CameraThroughTheMonitorStopsTheSensorReport) {
     ASSERT_TRUE(WaitSent("S4:0"));
     EXPECT_FALSE(board_->ReportOn(4));
     EXPECT_FALSE(board_->ReportOn(0));
+    Close();
+  });
+}
+
+TEST_F(SensorMonitorTest, ReceiverMonitorOpenedFromTheMonitorGetsItsLines) {
+  SetupFlags.useVXK5830 = true;
+  FakeReceiver receiver;
+  WithMonitor([&] {
+    EXPECT_TRUE(moni_->btnVXK5830->isVisible());
+    OnModal(&receiver, [&] {
+      EXPECT_EQ(moni_->VXK5830Tag, 1);
+      receiver.MonitorActive = 1;  // its Monitor button is down
+      SendLine(QStringLiteral("S2:1"));
+      ASSERT_TRUE(PumpUntil([&] { return !receiver.lines.isEmpty(); }, 3000));
+      EXPECT_EQ(receiver.lines.first(), "P:0000");
+      SendLine(QStringLiteral("S2:0"));
+      receiver.MonitorActive = 0;
+      receiver.close();
+    });
+    QTest::mouseClick(moni_->btnVXK5830, Qt::LeftButton);
+    EXPECT_EQ(moni_->VXK5830Tag, 0);
+    EXPECT_EQ(Sent().last(), "S2:0");
     Close();
   });
 }
