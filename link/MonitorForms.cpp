@@ -1,13 +1,11 @@
 #include "link/MonitorForms.h"
 
-#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
 
-#include "link/LinkWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
@@ -65,8 +63,6 @@ QProgressBar* ValueBar(QWidget* parent, const QRect& place) {
 void SetBarPosition(QProgressBar* bar, int position) {
   bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
 }
-
-QDialog* LinkForm(TMonitorLink* window) { return dynamic_cast<QDialog*>(window); }
 
 void ShowNoBoardBox(const QString& caption) {
   AppMessageBox(Msg(66) + QStringLiteral("\r\n") + Msg(67), caption, MB_OK | MB_ICONWARNING);

@@ -1,16 +1,14 @@
 #pragma once
 // Small pieces the monitor windows share: their colours, display panels and
-// the way a monitor window finds the forms it opens.
+// the box that says no board answered.
 #include <QColor>
 #include <QRect>
 #include <QString>
 
-class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
-class TMonitorLink;
 
 // Colours of the windows, 0x00BBGGRR.
 constexpr unsigned clBlack = 0x000000;
@@ -35,9 +33,6 @@ QPushButton* FormButton(QWidget* parent, const QString& caption, const QRect& pl
 QProgressBar* ValueBar(QWidget* parent, const QRect& place);
 // A progress bar's position, clamped to its range first.
 void SetBarPosition(QProgressBar* bar, int position);
-
-// The form of a window registered in the link (nullptr when none).
-QDialog* LinkForm(TMonitorLink* window);
 
 // "Comport Search" box: no board answered.
 void ShowNoBoardBox(const QString& caption);

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "blocks/V_VXK5830.h"
 #include "editor/V_Main.h"
 #include "link/MonitorForms.h"
 #include "link/MonitorLines.h"
@@ -92,6 +93,14 @@ QPixmap RobotPicture(const QString& path) {
       if ((line[x] & 0x00FFFFFF) == (background & 0x00FFFFFF)) line[x] = 0;
   }
   return QPixmap::fromImage(image);
+}
+
+// The windows this monitor opens, those that exist.
+QList<QDialog*> SubMonitors() {
+  QList<QDialog*> forms;
+  for (QDialog* form : std::initializer_list<QDialog*>{frmCmps, frmUssMoni, frmPixyMoni, frmVXK5830})
+    if (form) forms << form;
+  return forms;
 }
 
 }  // namespace
@@ -402,7 +411,7 @@ bool TfrmMoni::StartMonitor() {
 
 void TfrmMoni::BoardBanner() {
   if (MoniStartTag == 1) {
-    for (QDialog* sub : {LinkForm(frmCmps), LinkForm(frmUssMoni), LinkForm(frmPixyMoni), LinkForm(LinkWindows.VXK5830)})
+    for (QDialog* sub : SubMonitors())
       if (sub && sub->isVisible()) sub->close();
     CmpsTag = UssTag = PixyTag = VXK5830Tag = 0;
     PlayChime();
@@ -541,7 +550,7 @@ void TfrmMoni::OpenSubMonitor(int& tag, QDialog* form, const char* stopCommand) 
 
 void TfrmMoni::btnCmpsClick() { OpenSubMonitor(CmpsTag, frmCmps, "S1:0"); }
 void TfrmMoni::btnUssClick() { OpenSubMonitor(UssTag, frmUssMoni, "S3:0"); }
-void TfrmMoni::btnVXK5830Click() { OpenSubMonitor(VXK5830Tag, LinkForm(LinkWindows.VXK5830), "S2:0"); }
+void TfrmMoni::btnVXK5830Click() { OpenSubMonitor(VXK5830Tag, frmVXK5830, "S2:0"); }
 void TfrmMoni::btnPixyClick() { OpenSubMonitor(PixyTag, frmPixyMoni, "S4:0"); }
 
 // --- Closing -----------------------------------------------------------------------------------
@@ -585,7 +594,7 @@ void TfrmMoni::FormClose() {
 
 // The link is gone: the sub-monitor shown over this window closes with it.
 void TfrmMoni::CloseForLostLink() {
-  for (QDialog* sub : {LinkForm(frmCmps), LinkForm(frmUssMoni), LinkForm(frmPixyMoni), LinkForm(LinkWindows.VXK5830)})
+  for (QDialog* sub : SubMonitors())
     if (sub && sub->isVisible()) sub->close();
   close();
 }

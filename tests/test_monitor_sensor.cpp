@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "blocks/V_VXK5830.h"
 #include "link/V_Cmps.h"
 #include "link/V_Com.h"
 #include "link/V_Moni.h"
@@ -26,17 +27,6 @@
 #include "tests/support/MonitorFixture.h"
 
 namespace {
-
-// A controller receiver window as the link sees it.
-class FakeReceiver : public QDialog, public TMonitorLink {
- public:
-  FakeReceiver() { LinkWindows.VXK5830 = this; }
-  ~FakeReceiver() override {
-    if (LinkWindows.VXK5830 == this) LinkWindows.VXK5830 = nullptr;
-  }
-  void MonitorLine(const QString& line) override { lines << line; }
-  QStringList lines;
-};
 
 class SensorMonitorTest : public MonitorTest {
  protected:
@@ -344,24 +334,21 @@ TEST_F(SensorMonitorTest, CameraThroughTheMonitorStopsTheSensorReport) {
 
 TEST_F(SensorMonitorTest, ReceiverMonitorOpenedFromTheMonitorGetsItsLines) {
   SetupFlags.useVXK5830 = true;
-  FakeReceiver receiver;
   WithMonitor([&] {
     EXPECT_TRUE(moni_->btnVXK5830->isVisible());
-    OnModal(&receiver, [&] {
+    OnModal(vxk_, [&] {
       EXPECT_EQ(moni_->VXK5830Tag, 1);
-      receiver.MonitorActive = 1;  // its Monitor button is down
-      SendLine(QStringLiteral("S2:1"));
-      ASSERT_TRUE(PumpUntil([&] { return !receiver.lines.isEmpty(); }, 3000));
-      EXPECT_EQ(receiver.lines.first(), "P:0000");
-      SendLine(QStringLiteral("S2:0"));
-      receiver.MonitorActive = 0;
-      receiver.close();
+      QTest::mouseClick(vxk_->btnMonitor, Qt::LeftButton);
+      ASSERT_TRUE(WaitSent("S2:1"));
+      ASSERT_TRUE(PumpUntil([&] { return vxk_->btnMonitor->text() == "P:0000"; }, 3000));
+      QTest::mouseClick(vxk_->btnCancel, Qt::LeftButton);
     });
     QTest::mouseClick(moni_->btnVXK5830, Qt::LeftButton);
     EXPECT_EQ(moni_->VXK5830Tag, 0);
-    EXPECT_EQ(Sent().last(), "S2:0");
+    EXPECT_FALSE(ComSet.Opened);  // the receiver dialog closes the port it used
     Close();
   });
+  EXPECT_EQ(moni_->MonitorActive, 0);
 }
 
 TEST_F(SensorMonitorTest, PulledCableClosesTheMonitor) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "blocks/V_VXK5830.h"
 #include "editor/LangList.h"
 #include "link/MonitorSettings.h"
 #include "link/V_Cmps.h"
@@ -50,6 +51,7 @@ void MonitorTest::SetUp() {
   motBal_ = new TfrmMotBal(owner_.get());
   pixy_ = new TfrmPixyMoni(owner_.get());
   uss_ = new TfrmUssMoni(owner_.get());
+  frmVXK5830 = vxk_ = new TfrmVXK5830(owner_.get());
 }
 
 void MonitorTest::TearDown() {

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the monitor windows: the link fixture's simulated board on
 // COM7, the installation's pictures and English texts, the five monitor
-// windows created as at program start, a counted chime, and modal windows
+// windows and the controller receiver dialog created as at program start, a counted chime, and modal windows
 // run through the modal seam by the actions a test gives them.
 #include <QDialog>
 #include <QMap>
@@ -16,6 +16,7 @@ class TfrmMoni;
 class TfrmMotBal;
 class TfrmPixyMoni;
 class TfrmUssMoni;
+class TfrmVXK5830;
 
 class MonitorTest : public LinkTest {
  protected:
@@ -40,6 +41,7 @@ class MonitorTest : public LinkTest {
   TfrmUssMoni* uss_ = nullptr;
   TfrmPixyMoni* pixy_ = nullptr;
   TfrmMotBal* motBal_ = nullptr;
+  TfrmVXK5830* vxk_ = nullptr;  // the controller receiver dialog
   int chimes_ = 0;
 
  private:
