@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "blocks/DialogKit.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
@@ -122,7 +123,7 @@ void TfrmTimer::showEvent(QShowEvent* event) {
 void TfrmTimer::UpdateVarList() {
   cmbVar->clear();
   cmbVar->addItem(QString());
-  for (int i = 0; i < kVariables; ++i) cmbVar->addItem(QStringLiteral("%1 %2").arg(Msg(130), QChar('A' + i)));
+  AddVarItems(cmbVar);
   UpdateTimeText();
 }
 
@@ -193,8 +194,7 @@ void TfrmTimer::FormShow() {
     cmbTimer->setCurrentIndex(timer);
   }
   if (cmbVar->isVisibleTo(this)) {
-    tBar->setValue(position);
-    UpdateTimeText();  // also when the position did not change
+    SetTrackPosition(tBar, position);
     cmbVar->setCurrentIndex(var);
     UpdateTrackPanel();
   } else {
@@ -207,15 +207,11 @@ void TfrmTimer::FormShow() {
 }
 
 void TfrmTimer::StepTime(int step) {
-  tBar->setValue(tBar->value() + step);
-  UpdateTimeText();
+  SetTrackPosition(tBar, tBar->value() + step);
   btnOk->setFocus();
 }
 
-void TfrmTimer::btnIconClick() {
-  tBar->setValue(tBar->value() + tBar->tickInterval() / 5);
-  UpdateTimeText();
-}
+void TfrmTimer::btnIconClick() { SetTrackPosition(tBar, tBar->value() + tBar->tickInterval() / 5); }
 
 void TfrmTimer::btnIsUpperClick() {
   btnIsUpper->setText(btnIsUpper->text() == CommonText::CmpOpText[0] ? CommonText::CmpOpText[1]

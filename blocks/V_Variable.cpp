@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "blocks/DialogKit.h"
 #include "editor/Captions.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
@@ -38,11 +39,6 @@ int IntOf(const QString& text) {
   bool ok = false;
   const int n = text.trimmed().toInt(&ok);
   return ok ? n : 0;
-}
-
-// Selects `index`, or the first item when the list does not hold it.
-void SelectOrFirst(QComboBox* list, int index) {
-  list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
 }
 
 QComboBox* List(QWidget* parent, const char* name, int x, int width) {
@@ -229,12 +225,12 @@ void TfrmVar::FormShow() {
     btnID2->setEnabled(targetBoard == 0);
   }
   UpdateVarList();
-  SelectOrFirst(cmbVar1, target);
-  SelectOrFirst(cmbOpe1, relation);
-  SelectOrFirst(cmbVar2, operand);
-  SelectOrFirst(cmbOpe2, arith);
+  SelectItemOrFirst(cmbVar1, target);
+  SelectItemOrFirst(cmbOpe1, relation);
+  SelectItemOrFirst(cmbVar2, operand);
+  SelectItemOrFirst(cmbOpe2, arith);
   if (EditBuf.cno != kVar) {
-    SelectOrFirst(cmbValue, EditBuf.val2);
+    SelectItemOrFirst(cmbValue, EditBuf.val2);
   } else {
     cmbValue->setCurrentIndex(-1);
     cmbValue->setEditText(QString::number(EditBuf.val2));
