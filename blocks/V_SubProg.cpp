@@ -177,9 +177,11 @@ void TfrmSubProg::btnOkClick() {
     return;
   }
   EditBuf.cmt = BaseFileName(pnlFname->text());
-  if (EditBuf.val1 == kTimerPage) {
-    if (!ckIntr->isChecked()) EditBuf.val1 = 0;
-    SetupFlags.userIntr = ckIntr->isChecked();
+  if (ckIntr->isChecked()) {
+    SetupFlags.userIntr = true;  // no second call is offered the interrupt
+  } else if (EditBuf.val1 == kTimerPage) {
+    EditBuf.val1 = 0;
+    SetupFlags.userIntr = false;
   }
   done(mrOk);
 }

@@ -14,6 +14,9 @@ class TBlockButton : public QAbstractButton {
   int Margin = -1;     // text margin from the left edge; -1 centres the content
 
   void SetGlyph(const QPixmap& glyph);
+  // After a click the button keeps the state of its mark: only a marked
+  // button stands down.
+  void KeepMark() { setChecked(GroupIndex != 0); }
   const QPixmap& Glyph() const { return glyph_; }
   QSize sizeHint() const override { return size(); }
 

@@ -14,6 +14,7 @@ class QScrollBar;
 class QSplitter;
 class QWidget;
 class TBlockButton;
+class TCommandDialog;
 class TLayoutPanel;
 class TGridImage;
 class TPageBase;
@@ -85,6 +86,49 @@ class TfrmProg : public QMdiSubWindow {
   void MarkBlocks(int p);
   void UnmarkBlocks();
 
+  // Handing a block to its command dialog (V_ProgHandOff.cpp, V_ProgHandOff2.cpp).
+  // Block p, or null when p is no block of the page.
+  QWEAVE* BlockAt(int p) const;
+  // Puts `dialog` beside block p's structure button, inside the screen.
+  void PlaceDialog(QWidget* dialog, int p);
+  // Where PlaceDialog puts a dialog of `size` whose wished top left corner is
+  // `wished`: 40 pixels above the screen's bottom at the lowest, within the
+  // virtual desktop's width.
+  static QPoint DialogPosition(QPoint wished, QSize size, int screenHeight, const QRect& desktop);
+  // The fields an opener takes back from EditBuf after OK.
+  enum CopyField : unsigned {
+    kCopySno = 1,  // the dialog may change the kind: the glyph is redrawn too
+    kCopyCno = 2,
+    kCopyVal1 = 4,
+    kCopyVal2 = 8,
+    kCopyVal3 = 16,
+    kCopyCmt = 32,
+  };
+  // The openers' common pattern: places and shows `dialog` for block p; on
+  // OK copies `fields` from EditBuf into the block, redraws it and marks the
+  // page modified; otherwise deletes the block when it is new (by default:
+  // its command number is still 0). Returns whether OK was chosen.
+  bool RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields);
+  bool RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields, bool isNew);
+  // The openers, one per dialog; EditBuf holds the block when they are called.
+  void EditConditionBlock(int p);
+  void EditSubProgBlock(int p);
+  void EditRepeatBlock(int p);
+  void EditSpeedBlock(int p);
+  void EditTimerBlock(int p);
+  void EditVarBlock(int p);
+  void EditCodeBlock(int p);
+  void EditLedBlock(int p);
+  void EditOutCnBlock(int p);
+  void EditLcdBlock(int p);
+  void EditSensorBlock(int p);
+  void EditDirBlock(int p);
+  void EditPwmBlock(int p);
+  void EditServoBlock(int p);
+  void EditVXK5830Block(int p);
+  void EditUssBlock(int p);
+  void EditPixyBlock(int p);
+
   // Status texts and captions.
   void SetModified(bool flag);
   void SetPageCaption(const QString& name);
@@ -140,6 +184,7 @@ class TfrmProg : public QMdiSubWindow {
 
  private:
   void FormCreate();
+  void CloseCalledPage(int page);
   void ConnectEditMenu();
   void OpenEditMenu(int p, QPoint at);
   void SetMarks(int first, int last, bool down);

@@ -56,12 +56,6 @@ class TLayoutFreeze {
   bool active_;
 };
 
-// A block button keeps the state of its mark when it is clicked: only marked
-// buttons stand down.
-void KeepMark(TBlockButton* button) {
-  if (button) button->setChecked(button->GroupIndex != 0);
-}
-
 }  // namespace
 
 void TfrmProg::ConnectEditMenu() {
@@ -130,7 +124,7 @@ void TfrmProg::pnlLayoutClick(const QPoint&) {
 void TfrmProg::btnStructClick(int index) {
   if (index < 0 || index >= BlockCount || !Blocks[index]) return;
   QWEAVE* block = Blocks[index];
-  KeepMark(block->btnStruct);
+  if (block->btnStruct) block->btnStruct->KeepMark();
   ShowBlockPos(index);
   if (TPaletteButton* armed = ArmedKind()) {
     const int kind = armed->Tag;
@@ -385,8 +379,4 @@ void TfrmMain::ClipClear() {
   }
   ClipClearRecords();
   SetScreenCursor(crDefault);
-}
-
-void TfrmProg::btnCmdClick(int index) {
-  if (index >= 0 && index < BlockCount && Blocks[index]) KeepMark(Blocks[index]->btnCmd);
 }

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <vector>
 
+#include "blocks/V_Condition.h"
 #include "editor/BlockButton.h"
-#include "editor/BlockHandOff.h"
+#include "editor/BlockRules.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
@@ -17,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
 #include "shared/Globals.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {
@@ -28,7 +31,6 @@ class BlockOps : public MainWindowTest {
     for (int n : {41, 42, 44, 45, 122, 123, 124}) MsgTbl[0][n] = QStringLiteral("message %1").arg(n);
   }
   void TearDown() override {
-    SetBlockDialogHandler(nullptr);
     MainWindowTest::TearDown();
     SetScreenCursor(crDefault);
     for (QString& text : MsgTbl[0]) text.clear();
@@ -112,11 +114,14 @@ TEST_F(BlockOps, ArmedKindIsAppendedByAClickBelowTheBlocks) {
 
 TEST_F(BlockOps, StructuresComeWithTheirPairedBlocks) {
   TfrmProg* page = Fill(MainPage(), {kWait});
-  std::vector<BlockOpener> opened;
-  SetBlockDialogHandler([&](TfrmProg*, int, BlockOpener opener) {
-    opened.push_back(opener);
-    EditBuf.cno = EditBuf.sno == kFor ? 5 : 14;
-    return 1;
+  QStringList opened;
+  SetModalHandler([&](QWidget* form) {
+    opened << form->objectName();
+    if (form == frmCondition) {
+      QTest::mouseClick(frmCondition->btnSensor, Qt::LeftButton);
+      return frmCondition->result();
+    }
+    return AcceptDialog(form);
   });
   ClickPalette(main_->btnIf);
   ClickBlock(page, 0);
@@ -130,14 +135,14 @@ TEST_F(BlockOps, StructuresComeWithTheirPairedBlocks) {
   EXPECT_EQ(Kinds(page), (std::vector<int>{kIf, kFor, kEnd, kElse, kEnd, kWait}));
   EXPECT_EQ(page->Blocks[2]->cno, kEndOfFor);
   EXPECT_EQ(Levels(page), (std::vector<int>{0, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(opened, (std::vector<BlockOpener>{BlockOpener::Condition, BlockOpener::Repeat}));
+  EXPECT_EQ(opened, (QStringList{"frmCondition", "frmSensor", "frmRepeat"}));
   EXPECT_EQ(page->Blocks[1]->btnStruct->geometry(), QRect(64, 38, 80, 30));
   EXPECT_EQ(page->Blocks[5]->lblNo->text(), QStringLiteral("006"));
 }
 
 TEST_F(BlockOps, CancellingTheNewBlocksDialogRemovesTheWholeStructure) {
   TfrmProg* page = Fill(MainPage(), {kWait});
-  SetBlockDialogHandler([](TfrmProg*, int, BlockOpener) { return mrCancel; });
+  SetModalHandler([](QWidget*) { return mrCancel; });
   ClickPalette(main_->btnIf);
   ClickBlock(page, 0);
   EXPECT_EQ(Kinds(page), std::vector<int>{kWait});

@@ -106,7 +106,9 @@ TEST_F(SubProgTest, SubPageCallsOnlyWhatTheMainPageCalls) {
         frmSubProg->btnCancel);
     EXPECT_EQ(result == mrOk, c.accepted) << c.file;
     EXPECT_EQ(Warnings().size(), c.accepted ? 0 : 1) << c.file;
-    if (!c.accepted) EXPECT_EQ(Warnings().value(0), QStringLiteral("Can't Open Undefined Sub-Program"));
+    if (!c.accepted) {
+      EXPECT_EQ(Warnings().value(0), QStringLiteral("Can't Open Undefined Sub-Program"));
+    }
   }
   // The Main page may call any file.
   CurPage = 0;

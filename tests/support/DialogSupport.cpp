@@ -8,6 +8,7 @@
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
 #include "blocks/CommandDialog.h"
+#include "blocks/V_Condition.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -19,8 +20,20 @@ int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstrac
     return form->isVisible() ? mrCancel : static_cast<QDialog*>(form)->result();
   });
   const int result = dialog->ShowModal();
-  SetModalHandler(nullptr);
+  SetModalHandler(AcceptDialog);  // the main window fixture's answer
   return result;
+}
+
+int AcceptDialog(QWidget* form) {
+  auto* dialog = qobject_cast<TCommandDialog*>(form);
+  if (!dialog) return mrCancel;
+  QAbstractButton* choice = dialog->btnOk;
+  if (auto* chooser = qobject_cast<TfrmCondition*>(form)) {
+    for (QPushButton* b : chooser->ConditionButtons())
+      if (b->isVisible() && (choice == dialog->btnOk || b->y() < choice->y())) choice = b;
+  }
+  QTest::mouseClick(choice, Qt::LeftButton);
+  return dialog->isVisible() ? mrCancel : dialog->result();
 }
 
 int ShowAndOk(TCommandDialog* dialog) { return RunDialog(dialog, nullptr, dialog->btnOk); }

@@ -11,17 +11,24 @@
 
 class QAbstractButton;
 class QComboBox;
+class QWidget;
 class TCommandDialog;
 
 // Shows `dialog` modally; `act` runs while it is shown (it may click OK or
 // Cancel itself). When the dialog is still open afterwards, `finish` is
-// clicked (null: the dialog answers 2 as if cancelled). Returns the result.
+// clicked (null: the dialog answers 2 as if cancelled). Returns the result;
+// afterwards AcceptDialog answers the modal forms.
 int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish);
 
 // Clicks OK (or Cancel) of `dialog` with EditBuf as it stands and returns the
 // modal result.
 int ShowAndOk(TCommandDialog* dialog);
 int ShowAndCancel(TCommandDialog* dialog);
+
+// A modal handler that accepts every command dialog as it stands: clicks
+// its OK, or in the condition chooser the first condition offered. Other
+// forms are answered 2.
+int AcceptDialog(QWidget* form);
 
 // Chooses item `index` of a drop-down list as a user does (the list's
 // activated signal follows).

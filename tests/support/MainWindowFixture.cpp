@@ -26,6 +26,7 @@
 #include "platform/AppPaths.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
+#include "tests/support/DialogSupport.h"
 
 void ResetGlobals() {
   LangNo = 0;
@@ -66,6 +67,9 @@ void MainWindowTest::SetUp() {
     }
     return static_cast<int>((call.flags & 0x0F) == MB_YESNO ? IDNO : IDOK);
   });
+  // A command dialog that a test does not answer itself is accepted as it
+  // stands, so a new block takes its dialog's defaults.
+  SetModalHandler(AcceptDialog);
   main_ = new TfrmMain;
   frmCode = new TfrmCode(main_);
   frmCondition = new TfrmCondition(main_);

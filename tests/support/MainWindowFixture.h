@@ -1,7 +1,8 @@
 #pragma once
 // A fixture with the main window created, shown offscreen and activated, the
-// installation copied into a program folder of its own, and every message box
-// answered and recorded.
+// installation copied into a program folder of its own, every message box
+// answered and recorded, and every command dialog that the test does not
+// answer itself accepted as it stands (AcceptDialog).
 #include <gtest/gtest.h>
 
 #include <QString>

@@ -1,0 +1,297 @@
+// Handing a block to its command dialog: the command button's dispatch, the
+// dialog's place beside the block, and the openers that show a dialog and
+// take its values back into the block.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "blocks/V_Code.h"
+#include "blocks/V_Condition.h"
+#include "blocks/V_Lcd.h"
+#include "blocks/V_Led.h"
+#include "blocks/V_OutCn.h"
+#include "blocks/V_Repeat.h"
+#include "blocks/V_Speed.h"
+#include "blocks/V_SubProg.h"
+#include "blocks/V_Timer.h"
+#include "blocks/V_Variable.h"
+#include "editor/BlockButton.h"
+#include "editor/BlockHandOff.h"
+#include "editor/PageWidgets.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/Forms.h"
+#include "shared/Globals.h"
+
+namespace {
+
+// Offsets of a dialog from the block's structure button: one row down, past
+// the button.
+constexpr int kDialogBelow = kRowHeight;
+constexpr int kDialogRight = 92;
+constexpr int kScreenBottomGap = 40;
+
+// Condition numbers that one dialog edits alike.
+int ConditionKind(int cno) {
+  if (cno == 13) return 14;
+  if (cno == 32) return kVar;
+  if (cno >= kLedGreenOff && cno <= kLedRedOn) return kLedGreenOff;
+  return cno;
+}
+
+void TakeIntoEditBuf(const QWEAVE& b) {
+  EditBuf.sno = b.sno;
+  EditBuf.cno = b.cno;
+  EditBuf.val1 = b.val1;
+  EditBuf.val2 = b.val2;
+  EditBuf.val3 = b.val3;
+  EditBuf.cmt = b.cmt;
+}
+
+}  // namespace
+
+QPoint TfrmProg::DialogPosition(QPoint anchor, QSize dialog, int screenHeight, const QRect& desktop) {
+  int top = anchor.y();
+  int left = anchor.x();
+  if (screenHeight < top + dialog.height() + kScreenBottomGap) top = screenHeight - dialog.height() - kScreenBottomGap;
+  if (desktop.width() < left + dialog.width())
+    left = desktop.width() - dialog.width();
+  else if (desktop.left() > left)
+    left = desktop.left();
+  return {left, top};
+}
+
+QWEAVE* TfrmProg::BlockAt(int p) const { return (p >= 0 && p < FlowCount()) ? Blocks[p] : nullptr; }
+
+void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
+  const QWEAVE* b = BlockAt(p);
+  if (!dialog || !b || !b->btnStruct) return;
+  const QPoint button = b->btnStruct->mapToGlobal(QPoint(0, 0));
+  const QScreen* screen = frmMain ? frmMain->screen() : QGuiApplication::primaryScreen();
+  dialog->move(DialogPosition(button + QPoint(kDialogRight, kDialogBelow), dialog->frameGeometry().size(),
+                              screen->geometry().height(), screen->virtualGeometry()));
+}
+
+// --- Dispatch -------------------------------------------------------------------------
+
+void TfrmProg::btnCmdClick(int p) {
+  QWEAVE* b = BlockAt(p);
+  if (!b) return;
+  if (b->btnCmd) b->btnCmd->KeepMark();
+  ShowBlockPos(p);
+  TakeIntoEditBuf(*b);
+  const int cno = b->cno;
+  if (cno == kFor) EditRepeatBlock(p);
+  else if (cno == kSubCall || cno == kReturn) EditSubProgBlock(p);
+  else if (cno == 13 || cno == 14) EditSensorBlock(p);
+  else if (cno == 15) EditDirBlock(p);
+  else if (cno >= kMotorVar && cno <= kTurnBwdRight) EditSpeedBlock(p);
+  else if (cno == kWait || cno == kTimer) EditTimerBlock(p);
+  else if (cno == kVar || cno == 32) EditVarBlock(p);
+  else if (cno == kCode) EditCodeBlock(p);
+  else if (cno >= kLedGreenOff && cno <= kLedRedOn) EditLedBlock(p);
+  else if (cno == kPwm) EditPwmBlock(p);
+  else if (cno == kServo) EditServoBlock(p);
+  else if (cno == kOut) EditOutCnBlock(p);
+  else if (cno == kLcd) EditLcdBlock(p);
+  else if (cno == kReceiver) EditVXK5830Block(p);
+  else if (cno == kUss) EditUssBlock(p);
+  else if (cno == 45) EditPixyBlock(p);
+}
+
+// --- The common pattern ----------------------------------------------------------------
+
+bool TfrmProg::RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields, bool isNew) {
+  QWEAVE* b = BlockAt(p);
+  if (!b || !dialog) return false;
+  PlaceDialog(dialog, p);
+  if (dialog->ShowModal() != mrOk) {
+    if (isNew) DeleteBlock(p);
+    return false;
+  }
+  if (fields & kCopySno) b->sno = EditBuf.sno;
+  if (fields & kCopyCno) b->cno = EditBuf.cno;
+  if (fields & kCopyVal1) b->val1 = EditBuf.val1;
+  if (fields & kCopyVal2) b->val2 = EditBuf.val2;
+  if (fields & kCopyVal3) b->val3 = EditBuf.val3;
+  if (fields & kCopyCmt) b->cmt = EditBuf.cmt;
+  if (fields & kCopySno) SetBlockGlyph(p);  // the dialog may have changed the kind
+  RedrawBlock(p);
+  SetModified(true);
+  return true;
+}
+
+bool TfrmProg::RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields) {
+  const QWEAVE* b = BlockAt(p);
+  return b && RunBlockDialog(dialog, p, fields, b->cno == 0);
+}
+
+void TfrmProg::EditTimerBlock(int p) {
+  if (EditBuf.val1 == 0) EditBuf.val1 = 1000;
+  RunBlockDialog(frmTimer, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt);
+}
+
+void TfrmProg::EditSpeedBlock(int p) {
+  const QWEAVE* b = BlockAt(p);
+  if (!b) return;
+  if (EditBuf.cno == kMotorFwd && EditBuf.val1 == 0 && EditBuf.val2 == 0) {
+    EditBuf.val1 = 50;
+    EditBuf.val2 = 50;
+    EditBuf.val3 = 0;
+  }
+  // A new motor block is told by its empty caption.
+  const bool isNew = !b->btnCmd || b->btnCmd->text().isEmpty();
+  RunBlockDialog(frmSpeed, p, kCopySno | kCopyCno | kCopyVal1 | kCopyVal2 | kCopyVal3 | kCopyCmt, isNew);
+}
+
+void TfrmProg::EditRepeatBlock(int p) {
+  if (EditBuf.val1 == 0) EditBuf.val1 = 1;
+  EditBuf.val2 = 0;  // a FOR keeps no second value
+  RunBlockDialog(frmRepeat, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt);
+}
+
+void TfrmProg::EditVarBlock(int p) {
+  RunBlockDialog(frmVar, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyVal3 | kCopyCmt);
+}
+
+void TfrmProg::EditLcdBlock(int p) { RunBlockDialog(frmLcd, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt); }
+
+void TfrmProg::EditLedBlock(int p) {
+  if (EditBuf.val1 > 3) EditBuf.val1 = 1;
+  if (EditBuf.val2 > 1) EditBuf.val2 = 0;
+  RunBlockDialog(frmLed, p, kCopySno | kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt);
+}
+
+void TfrmProg::EditOutCnBlock(int p) {
+  if (EditBuf.val1 > 9) EditBuf.val1 = 0;
+  if (EditBuf.val2 > 1) EditBuf.val2 = 0;
+  RunBlockDialog(frmOutCn, p, kCopySno | kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt);
+}
+
+void TfrmProg::EditCodeBlock(int p) { RunBlockDialog(frmCode, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt); }
+
+// --- Conditions -------------------------------------------------------------------------
+
+void TfrmProg::EditConditionBlock(int p) {
+  QWEAVE* b = BlockAt(p);
+  if (!b || !frmCondition) return;
+  PlaceDialog(frmCondition, p);
+  EditBuf.sno = b->sno;
+  EditBuf.cno = b->cno;
+  if (frmCondition->ShowModal() != mrOk) {
+    if (b->cno == 0) DeleteBlock(p);
+    return;
+  }
+  const int chosen = EditBuf.cno;
+  if (b->cno != 0 && ConditionKind(b->cno) == ConditionKind(chosen)) {
+    TakeIntoEditBuf(*b);  // the same kind of condition keeps its settings
+  } else {
+    EditBuf.val1 = EditBuf.val2 = EditBuf.val3 = 0;
+    EditBuf.cmt.clear();
+  }
+  switch (ConditionKind(chosen)) {
+    case 1:
+      b->cno = 1;
+      b->val1 = EditBuf.val1;
+      b->val2 = EditBuf.val2;
+      b->val3 = EditBuf.val3;
+      b->cmt = EditBuf.cmt;
+      RedrawBlock(p);
+      SetModified(true);
+      break;
+    case 14: EditSensorBlock(p); break;
+    case 15: EditDirBlock(p); break;
+    case kTimer: EditTimerBlock(p); break;
+    case kVar: EditVarBlock(p); break;
+    case kCode: EditCodeBlock(p); break;
+    case kLedGreenOff: EditLedBlock(p); break;
+    case kServo: EditServoBlock(p); break;
+    case kOut: EditOutCnBlock(p); break;
+    case kReceiver: EditVXK5830Block(p); break;
+    case kUss: EditUssBlock(p); break;
+    case 45: EditPixyBlock(p); break;
+    default: break;
+  }
+}
+
+// --- Sub-programs -------------------------------------------------------------------------
+
+void TfrmProg::CloseCalledPage(int page) {
+  if (page >= 1 && page < kMaxPages && frmMain && frmMain->QuerySavePage(page)) frmMain->ClosePage(page);
+}
+
+void TfrmProg::EditSubProgBlock(int p) {
+  QWEAVE* b = BlockAt(p);
+  if (!b || !frmSubProg || !frmMain) return;
+  PlaceDialog(frmSubProg, p);
+  if (frmSubProg->ShowModal() != mrOk) {
+    if (b->cno == 0) DeleteBlock(p);
+    return;
+  }
+  if (EditBuf.cno != kSubCall) {  // a return: its comment only
+    b->cno = EditBuf.cno;
+    b->val1 = b->val2 = b->val3 = 0;
+    b->cmt = EditBuf.cmt;
+    RedrawBlock(p);
+    SetModified(true);
+    return;
+  }
+
+  // The sub-program number of the call; the block's own number does not
+  // count as taken while a file's number is chosen.
+  const QString name = EditBuf.cmt;
+  const int former = b->val1;
+  const bool interrupt = frmSubProg->ckIntr->isChecked();
+  int n = kTimerPage;
+  if (!interrupt) {
+    if (!name.isEmpty()) b->val1 = 0;
+    n = frmMain->SubNumberForFile(name);
+  }
+  if (n == 0) {  // every number is taken (the user has been told)
+    b->val1 = former;
+    if (b->cno == 0) DeleteBlock(p);
+    return;
+  }
+  if (interrupt || (!name.isEmpty() && (b->cmt != name || EditBuf.val1 == 0))) CloseCalledPage(former);
+
+  b->cno = kSubCall;
+  b->val1 = EditBuf.val1 = n;
+  b->val2 = b->val3 = EditBuf.val2 = EditBuf.val3 = 0;
+  b->cmt = name;
+  RedrawBlock(p);
+  SetModified(true);
+
+  if (!frmSubProg->ckEdit->isChecked()) return;
+  if (!name.isEmpty()) {
+    frmMain->LoadSubProgram(n, name);
+  } else if (TfrmProg* page = frmMain->Page(n)) {
+    if (page->isMinimized()) page->showNormal();
+    page->show();
+  } else {
+    frmMain->OpenPage(n);
+  }
+}
+
+// --- The hand-off's entry for new blocks and the edit menu -------------------------------------
+
+void EditBlock(TfrmProg* page, int index, BlockOpener opener) {
+  if (!page || !page->BlockAt(index)) return;
+  switch (opener) {
+    case BlockOpener::None: break;
+    case BlockOpener::Condition: page->EditConditionBlock(index); break;
+    case BlockOpener::Repeat: page->EditRepeatBlock(index); break;
+    case BlockOpener::SubProg: page->EditSubProgBlock(index); break;
+    case BlockOpener::Speed: page->EditSpeedBlock(index); break;
+    case BlockOpener::Timer: page->EditTimerBlock(index); break;
+    case BlockOpener::Var: page->EditVarBlock(index); break;
+    case BlockOpener::Code: page->EditCodeBlock(index); break;
+    case BlockOpener::Led: page->EditLedBlock(index); break;
+    case BlockOpener::Pwm: page->EditPwmBlock(index); break;
+    case BlockOpener::Servo: page->EditServoBlock(index); break;
+    case BlockOpener::OutCn: page->EditOutCnBlock(index); break;
+    case BlockOpener::Lcd: page->EditLcdBlock(index); break;
+    case BlockOpener::Receiver: page->EditVXK5830Block(index); break;
+    case BlockOpener::Uss: page->EditUssBlock(index); break;
+  }
+}

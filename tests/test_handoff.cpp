@@ -1,0 +1,420 @@
+// Handing blocks to their command dialogs through the page's buttons: new
+// and existing blocks, the condition chooser's chaining, the dialog's place,
+// sub-program numbers and the C library button.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "blocks/V_Code.h"
+#include "blocks/V_Condition.h"
+#include "blocks/V_Led.h"
+#include "blocks/V_Speed.h"
+#include "blocks/V_SubProg.h"
+#include "blocks/V_Timer.h"
+#include "blocks/V_Variable.h"
+#include "editor/BlockButton.h"
+#include "editor/PageWidgets.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Main.h"
+#include "editor/V_Prog.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+#include "tests/support/DialogSupport.h"
+#include "tests/support/MainWindowFixture.h"
+
+namespace {
+
+class HandOff : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    SetupFlags.userIntr = false;
+  }
+
+  // Arms a palette button and clicks below the last block of `page`.
+  void Append(TPaletteButton* button, TfrmProg* page = Page()) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(page->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * page->BlockCount + 20));
+    Pump();
+  }
+  void ClickCommand(int index) {
+    QTest::mouseClick(Page()->Blocks[index]->btnCmd, Qt::LeftButton);
+    Pump();
+  }
+  // The edit menu's change of condition on block `index`.
+  void ChangeCondition(int index) {
+    TfrmProg* page = Page();
+    QTest::mouseClick(page->Blocks[index]->btnStruct, Qt::LeftButton);
+    ASSERT_TRUE(page->ppEditMenu->isVisible());
+    QTest::mouseClick(page->ppEditMenu, Qt::LeftButton, {}, page->ppEditMenu->actionGeometry(page->pmCnd).center());
+    Pump();
+  }
+  // A block put straight onto the page as if its dialog had run.
+  QWEAVE* Put(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = {}) {
+    TfrmProg* page = Page();
+    page->CreateBlock(page->BlockCount, sno);
+    QWEAVE* b = page->Blocks[page->BlockCount - 1];
+    b->cno = cno;
+    b->val1 = val1;
+    b->val2 = val2;
+    b->val3 = val3;
+    b->cmt = cmt;
+    page->RedrawBlock(page->BlockCount - 1);
+    if (OpensStructure(sno)) {
+      EditBuf.cno = sno == kIf ? kEndOfIf : sno == kWhile ? kEndOfWhile : kEndOfFor;
+      page->CreateBlock(page->BlockCount, kEnd);
+    }
+    Pump();
+    return b;
+  }
+  static TfrmProg* Page() { return ProgPages[0]; }
+  static std::vector<int> Kinds() {
+    std::vector<int> kinds;
+    for (int i = 0; i < Page()->BlockCount; ++i) kinds.push_back(Page()->Blocks[i]->sno);
+    return kinds;
+  }
+};
+
+// Answers the condition chooser with `choice`, then `next` answers the dialog
+// of the chosen condition.
+ModalHandler ChooseThen(QPushButton* TfrmCondition::*choice, ModalHandler next) {
+  return [choice, next](QWidget* form) {
+    if (form == frmCondition) {
+      QTest::mouseClick(frmCondition->*choice, Qt::LeftButton);
+      return frmCondition->result();
+    }
+    return next(form);
+  };
+}
+
+int Cancel(QWidget* form) {
+  QTest::mouseClick(static_cast<TCommandDialog*>(form)->btnCancel, Qt::LeftButton);
+  return static_cast<QDialog*>(form)->result();
+}
+
+// --- New and existing blocks ------------------------------------------------------------------
+
+TEST_F(HandOff, CancelDeletesANewBlockButKeepsAnExistingOne) {
+  SetModalHandler(Cancel);
+  Append(main_->btnMotor);
+  EXPECT_EQ(Page()->BlockCount, 0);
+
+  SetModalHandler(AcceptDialog);
+  Append(main_->btnMotor);
+  ASSERT_EQ(Page()->BlockCount, 1);
+  QWEAVE* motor = Page()->Blocks[0];
+  EXPECT_EQ(motor->cno, kMotorFwd);
+  EXPECT_EQ(motor->val1, 50);  // the opener's default speeds
+  EXPECT_EQ(motor->val2, 50);
+  EXPECT_FALSE(motor->btnCmd->text().isEmpty());
+  Page()->SetModified(false);
+
+  SetModalHandler([](QWidget*) {
+    QTest::mouseClick(frmSpeed->btnLdown10, Qt::LeftButton);
+    return Cancel(frmSpeed);
+  });
+  ClickCommand(0);
+  ASSERT_EQ(Page()->BlockCount, 1);
+  EXPECT_EQ(motor->val1, 50);
+  EXPECT_FALSE(Page()->Modified);
+
+  // OK: the kind follows the speeds, with its glyph.
+  const QPixmap before = motor->btnStruct->Glyph();
+  SetModalHandler([](QWidget*) {
+    QTest::mouseClick(frmSpeed->btnLdown10, Qt::LeftButton);
+    return AcceptDialog(frmSpeed);
+  });
+  ClickCommand(0);
+  EXPECT_EQ(motor->sno, kTurnFwdLeft);
+  EXPECT_EQ(motor->cno, kTurnFwdLeft);
+  EXPECT_EQ(motor->val1, 40);
+  EXPECT_NE(motor->btnStruct->Glyph().cacheKey(), before.cacheKey());
+  EXPECT_TRUE(Page()->Modified);
+}
+
+TEST_F(HandOff, OpenersDefaultsForNewBlocks) {
+  Append(main_->btnWait);
+  Append(main_->btnFor);
+  Append(main_->btnLed);
+  ASSERT_EQ(Kinds(), (std::vector<int>{kWait, kFor, kEnd, kLedRedOff}));
+  EXPECT_EQ(Page()->Blocks[0]->val1, 1000);
+  EXPECT_EQ(Page()->Blocks[1]->val1, 1);
+  EXPECT_EQ(Page()->Blocks[1]->cno, kFor);
+  EXPECT_EQ(Page()->Blocks[3]->cno, kLedRedOff);  // a new LED block is red LED 1
+}
+
+TEST_F(HandOff, TheCommandButtonOpensTheConditionsOwnDialog) {
+  Put(kIf, kTimer, 2000, 10001);
+  Put(kWhile, 1);
+  QStringList shown;
+  SetModalHandler([&](QWidget* form) {
+    shown << form->objectName();
+    return Cancel(form);
+  });
+  ClickCommand(0);
+  ClickCommand(2);  // the endless loop has nothing to edit
+  EXPECT_EQ(shown, QStringList{"frmTimer"});
+  EXPECT_EQ(Page()->BlockCount, 4);
+}
+
+// --- The condition chooser -------------------------------------------------------------------------
+
+TEST_F(HandOff, NewConditionCancelledInTheChooserOrItsDialogIsRemoved) {
+  SetModalHandler(Cancel);
+  Append(main_->btnIf);
+  EXPECT_EQ(Page()->BlockCount, 0);
+  SetModalHandler(ChooseThen(&TfrmCondition::btnVar, Cancel));
+  Append(main_->btnWhile);
+  EXPECT_EQ(Page()->BlockCount, 0);
+
+  SetModalHandler(ChooseThen(&TfrmCondition::btnLoop, Cancel));
+  Append(main_->btnWhile);
+  ASSERT_EQ(Kinds(), (std::vector<int>{kWhile, kEnd}));
+  EXPECT_EQ(Page()->Blocks[0]->cno, 1);
+}
+
+TEST_F(HandOff, ChangedConditionKindStartsFromZeroAndCancelKeepsTheOld) {
+  QWEAVE* b = Put(kIf, 14, 2512, 10203, 0, QStringLiteral("bumper"));
+  TEditBuf seen;
+  int position = -1;
+  SetModalHandler(ChooseThen(&TfrmCondition::btnTimer, [&](QWidget* form) {
+    EXPECT_EQ(form, frmTimer);
+    seen = EditBuf;
+    position = frmTimer->tBar->value();
+    return Cancel(form);
+  }));
+  ChangeCondition(0);
+  EXPECT_EQ(seen.cno, kTimer);
+  EXPECT_EQ(seen.val1, 1000);  // zero, then the timer opener's default
+  EXPECT_EQ(seen.val2, 0);
+  EXPECT_EQ(seen.val3, 0);
+  EXPECT_EQ(seen.cmt, QString());
+  EXPECT_EQ(position, 10);
+  EXPECT_EQ(b->cno, 14);
+  EXPECT_EQ(b->val1, 2512);
+  EXPECT_EQ(b->val2, 10203);
+  EXPECT_EQ(b->cmt, QStringLiteral("bumper"));
+
+  SetModalHandler(ChooseThen(&TfrmCondition::btnTimer, AcceptDialog));
+  ChangeCondition(0);
+  EXPECT_EQ(b->cno, kTimer);
+  EXPECT_EQ(b->val1, 1000);
+  EXPECT_EQ(b->val2, 0);
+  EXPECT_EQ(b->cmt, QString());
+}
+
+TEST_F(HandOff, SameConditionKindKeepsItsValues) {
+  QWEAVE* var = Put(kIf, 32, 25000, 5, 0, QStringLiteral("named"));  // C > E
+  QWEAVE* led = Put(kElseIf, kLedRedOn, 3, 1, 0, QStringLiteral("red"));
+  SetModalHandler(ChooseThen(&TfrmCondition::btnVar, [](QWidget* form) {
+    EXPECT_EQ(frmVar->cmbVar1->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(frmVar->cmbValue->currentText(), QStringLiteral("E"));
+    EXPECT_EQ(frmVar->edtCmt->text(), QStringLiteral("named"));
+    return AcceptDialog(form);
+  }));
+  ChangeCondition(0);
+  EXPECT_EQ(var->cno, 32);
+  EXPECT_EQ(var->val1, 25000);
+  EXPECT_EQ(var->val2, 5);
+
+  SetModalHandler(ChooseThen(&TfrmCondition::btnLed, [](QWidget* form) {
+    EXPECT_EQ(frmLed->pnlLedName->text(), QStringLiteral("Red3"));
+    return AcceptDialog(form);
+  }));
+  ChangeCondition(2);
+  EXPECT_EQ(led->sno, kElseIf);
+  EXPECT_EQ(led->cno, kLedRedOn);
+  EXPECT_EQ(led->val1, 3);
+  EXPECT_EQ(led->cmt, QStringLiteral("red"));
+}
+
+// --- Placement ---------------------------------------------------------------------------------
+
+TEST_F(HandOff, DialogBesideTheBlockAndAboveTheScreenBottom) {
+  Put(kFor, kFor, 3);
+  const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+  QPoint at;
+  QSize size;
+  SetModalHandler([&](QWidget* form) {
+    at = form->pos();
+    size = form->frameGeometry().size();
+    return Cancel(form);
+  });
+  ClickCommand(0);
+  const QPoint button = Page()->Blocks[0]->btnStruct->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(at, button + QPoint(92, kRowHeight));
+
+  main_->showNormal();  // a maximised window keeps its place
+  main_->move(main_->x(), screenHeight - 120);
+  Pump();
+  ClickCommand(0);
+  EXPECT_EQ(at.y(), screenHeight - size.height() - 40);
+  EXPECT_EQ(at.x(), Page()->Blocks[0]->btnStruct->mapToGlobal(QPoint(0, 0)).x() + 92);
+}
+
+TEST_F(HandOff, DialogPositionStaysOnTheDesktop) {
+  struct Case {
+    QPoint wished;
+    QPoint placed;
+  };
+  const QRect desktop(0, 0, 1280, 1024);
+  const QSize dialog(300, 200);
+  const Case cases[] = {{{100, 100}, {100, 100}},
+                        {{100, 900}, {100, 1024 - 200 - 40}},
+                        {{1100, 100}, {1280 - 300, 100}},
+                        {{-50, 100}, {0, 100}}};
+  for (const Case& c : cases) EXPECT_EQ(TfrmProg::DialogPosition(c.wished, dialog, 1024, desktop), c.placed);
+  EXPECT_EQ(TfrmProg::DialogPosition({-50, 10}, dialog, 1024, QRect(-1280, 0, 2560, 1024)), QPoint(-50, 10));
+}
+
+// --- Sub-programs ----------------------------------------------------------------------------------
+
+class SubHandOff : public HandOff {
+ protected:
+  // A new call of `file` on the Main page; its page is not opened.
+  void AppendCall(const QString& file) {
+    SetModalHandler([this, file](QWidget* form) {
+      SetFileDialogHandler([this, file](const FileDialogCall&) { return dir_->file(file + ".Qwf"); });
+      QTest::mouseClick(frmSubProg->btnProg, Qt::LeftButton);
+      SetFileDialogHandler(nullptr);
+      frmSubProg->ckEdit->setChecked(false);
+      return AcceptDialog(form);
+    });
+    Append(main_->btnSubProg);
+  }
+  int Number(int index) const { return Page()->Blocks[index]->val1; }
+};
+
+TEST_F(SubHandOff, NumbersFillTheGapsAndAFileKeepsItsNumber) {
+  for (const char* file : {"Turn", "Back", "Spin"}) AppendCall(QLatin1String(file));
+  ASSERT_EQ(Page()->BlockCount, 3);
+  EXPECT_EQ(Number(0), 1);
+  EXPECT_EQ(Number(1), 2);
+  EXPECT_EQ(Number(2), 3);
+  EXPECT_EQ(Page()->Blocks[1]->cmt, QStringLiteral("Back"));
+
+  Page()->DeleteBlock(1);
+  AppendCall(QStringLiteral("Wave"));
+  EXPECT_EQ(Number(2), 2);
+  AppendCall(QStringLiteral("Turn"));  // called already: the same sub-program
+  EXPECT_EQ(Number(3), 1);
+  AppendCall(QStringLiteral("Jump"));
+  EXPECT_EQ(Number(4), 4);
+}
+
+TEST_F(SubHandOff, InterruptCallGets30AndClosesTheFormerPage) {
+  AppendCall(QStringLiteral("Turn"));
+  AppendCall(QStringLiteral("Tick"));
+  main_->OpenPage(2);
+  CurPage = 0;
+  Pump();
+  ASSERT_NE(main_->Page(2), nullptr);
+  SetModalHandler([](QWidget* form) {
+    QTest::mouseDClick(frmSubProg->lblCmt, Qt::LeftButton);
+    EXPECT_TRUE(frmSubProg->ckIntr->isVisible());
+    frmSubProg->ckIntr->setChecked(true);
+    frmSubProg->ckEdit->setChecked(false);
+    return AcceptDialog(form);
+  });
+  ClickCommand(1);
+  EXPECT_EQ(Number(1), kTimerPage);
+  EXPECT_EQ(main_->Page(2), nullptr);
+  EXPECT_TRUE(SetupFlags.userIntr);
+  EXPECT_EQ(Page()->Blocks[1]->cmt, QStringLiteral("Tick"));
+
+  // Cleared again, the call takes a plain number and page 30 closes.
+  main_->OpenPage(kTimerPage);
+  CurPage = 0;
+  SetModalHandler([](QWidget* form) {
+    EXPECT_TRUE(frmSubProg->ckIntr->isChecked());
+    frmSubProg->ckIntr->setChecked(false);
+    frmSubProg->ckEdit->setChecked(false);
+    return AcceptDialog(form);
+  });
+  ClickCommand(1);
+  EXPECT_EQ(Number(1), 2);
+  EXPECT_FALSE(SetupFlags.userIntr);
+  EXPECT_EQ(main_->Page(kTimerPage), nullptr);
+}
+
+TEST_F(SubHandOff, ANewCallWithoutAFileOpensAnEmptyPage) {
+  Append(main_->btnSubProg);  // accepted as it stands: no file, the edit box ticked
+  ASSERT_EQ(Page()->BlockCount, 1);
+  EXPECT_EQ(Number(0), 1);
+  EXPECT_EQ(Page()->Blocks[0]->cmt, QString());
+  ASSERT_NE(main_->Page(1), nullptr);
+  EXPECT_EQ(main_->Page(1)->BlockCount, 0);
+}
+
+TEST_F(SubHandOff, ChangedFileAsksBeforeItsModifiedPageCloses) {
+  AppendCall(QStringLiteral("Turn"));
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  sub->CreateBlock(0, kBreak);
+  sub->SetModified(true);
+  CurPage = 0;
+  ClearBoxes();
+  QueueAnswer(IDCANCEL);  // keep the page open
+  SetModalHandler([this](QWidget* form) {
+    SetFileDialogHandler([this](const FileDialogCall&) { return dir_->file("Spin.Qwf"); });
+    QTest::mouseClick(frmSubProg->btnProg, Qt::LeftButton);
+    SetFileDialogHandler(nullptr);
+    return AcceptDialog(form);  // the edit box is not ticked
+  });
+  ClickCommand(0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_EQ(main_->Page(1), sub);
+  EXPECT_EQ(Page()->Blocks[0]->cmt, QStringLiteral("Spin"));
+  EXPECT_EQ(Number(0), 1);
+}
+
+TEST_F(SubHandOff, ReturnTakesItsComment) {
+  SetModalHandler([](QWidget* form) {
+    frmSubProg->edtCmt->setText(QStringLiteral("done"));
+    return AcceptDialog(form);
+  });
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  Pump();
+  Append(main_->btnReturn, sub);
+  ASSERT_EQ(sub->BlockCount, 1);
+  EXPECT_EQ(sub->Blocks[0]->cno, kReturn);
+  EXPECT_EQ(sub->Blocks[0]->cmt, QStringLiteral("done"));
+}
+
+TEST_F(SubHandOff, NoNumberLeftRemovesTheNewCall) {
+  for (int n = 1; n <= 29; ++n) Put(kSubCall, kSubCall, n, 0, 0, QStringLiteral("F%1").arg(n));
+  ClearBoxes();
+  AppendCall(QStringLiteral("More"));
+  EXPECT_EQ(Page()->BlockCount, 29);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// --- The C library window ----------------------------------------------------------------------
+
+TEST_F(HandOff, LibraryButtonShowsAndClosesTheLibraryWindow) {
+  EdtStyle = true;
+  main_->btnCLib->show();
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  EXPECT_TRUE(frmCode->isVisible());
+  EXPECT_FALSE(frmCode->isModal());
+  EXPECT_EQ(frmCode->btnCancel->text(), QStringLiteral("Close"));
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  EXPECT_FALSE(frmCode->isVisible());
+}
+
+}  // namespace
