@@ -1,7 +1,6 @@
 // Handing a block to its command dialog: the command button's dispatch, the
 // dialog's place beside the block, and the openers that show a dialog and
 // take its values back into the block.
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,7 +17,6 @@
 #include "blocks/V_Variable.h"
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
-#include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Forms.h"
