@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QSlider>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -23,4 +24,14 @@ void AddVarItems(QComboBox* list) {
 
 void SelectItemOrFirst(QComboBox* list, int index) {
   list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
+}
+
+QToolButton* NewGlyphButton(QWidget* parent, const char* name, const QRect& geometry, QSize iconSize) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setIconSize(iconSize);
+  button->setGeometry(geometry);
+  return button;
 }

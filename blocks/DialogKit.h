@@ -1,9 +1,14 @@
 #pragma once
 // Small pieces the command dialogs share.
+#include <QRect>
 #include <QString>
+
+#include "shared/Glyphs.h"
 
 class QComboBox;
 class QSlider;
+class QToolButton;
+class QWidget;
 
 // Sets a track bar's position as a form's own code does: clamped to the bar's
 // range, and its change handler (connected to valueChanged) runs also when
@@ -19,3 +24,7 @@ void AddVarItems(QComboBox* list);
 // Selects item `index` of a list when the list has it, else item 0 (an index
 // from a damaged file must not leave the list without a selection).
 void SelectItemOrFirst(QComboBox* list, int index);
+
+// A dialog's flat picture button, which never takes the focus.
+QToolButton* NewGlyphButton(QWidget* parent, const char* name, const QRect& geometry,
+                            QSize iconSize = kPaletteGlyphSize);

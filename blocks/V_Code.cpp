@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include "blocks/DialogKit.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
@@ -66,11 +67,7 @@ TfrmCode::TfrmCode(QWidget* owner) : TCommandDialog(owner) {
   setModal(false);  // the library window is not modal; the block dialog runs modally
   setWindowTitle(QStringLiteral("C-Code Library"));
 
-  btnCode = new QToolButton(pnlBase);
-  btnCode->setObjectName(QStringLiteral("btnCode"));
-  btnCode->setAutoRaise(true);
-  btnCode->setFocusPolicy(Qt::NoFocus);
-  btnCode->setIconSize(kPaletteGlyphSize);
+  btnCode = NewGlyphButton(pnlBase, "btnCode", QRect());
   btnCode->setIcon(QIcon(GlyphFor(GlyphId::Code, kPaletteGlyphSize)));
   connect(btnCode, &QToolButton::clicked, this, &TfrmCode::InsertCode);
 

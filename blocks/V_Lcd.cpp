@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "blocks/DialogKit.h"
 #include "editor/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -43,13 +44,8 @@ TfrmLcd::TfrmLcd(QWidget* owner) : TCommandDialog(owner) {
   gbPause->setObjectName(QStringLiteral("gbPause"));
   gbPause->setGeometry(8, 4, 600, 84);
 
-  btnLcd = new QToolButton(gbPause);
-  btnLcd->setObjectName(QStringLiteral("btnLcd"));
-  btnLcd->setAutoRaise(true);
-  btnLcd->setFocusPolicy(Qt::NoFocus);
-  btnLcd->setIconSize(kPaletteGlyphSize);
+  btnLcd = NewGlyphButton(gbPause, "btnLcd", QRect(8, 28, 62, 42));
   btnLcd->setIcon(QIcon(GlyphFor(GlyphId::Lcd, kPaletteGlyphSize)));
-  btnLcd->setGeometry(8, 28, 62, 42);
 
   auto label = [this](const QString& text, int x) {
     auto* l = new QLabel(text, gbPause);

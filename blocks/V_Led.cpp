@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "blocks/DialogKit.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -24,12 +25,7 @@ TfrmLed::TfrmLed(QWidget* owner) : TCommandDialog(owner) {
   pnlLed->setObjectName(QStringLiteral("pnlLed"));
   pnlLed->setGeometry(8, 4, 232, 100);
 
-  btnIcon = new QToolButton(pnlLed);
-  btnIcon->setObjectName(QStringLiteral("btnIcon"));
-  btnIcon->setAutoRaise(true);
-  btnIcon->setFocusPolicy(Qt::NoFocus);
-  btnIcon->setIconSize(kPaletteGlyphSize);
-  btnIcon->setGeometry(8, 28, 62, 42);
+  btnIcon = NewGlyphButton(pnlLed, "btnIcon", QRect(8, 28, 62, 42));
   connect(btnIcon, &QToolButton::clicked, this, &TfrmLed::btnIconClick);
 
   pnlLedName = new QLabel(pnlLed);

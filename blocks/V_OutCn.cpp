@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "blocks/DialogKit.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -26,13 +27,8 @@ TfrmOutCn::TfrmOutCn(QWidget* owner) : TCommandDialog(owner) {
   pnlOutput->setObjectName(QStringLiteral("pnlOutput"));
   pnlOutput->setGeometry(8, 4, 256, 100);
 
-  btnIcon = new QToolButton(pnlOutput);
-  btnIcon->setObjectName(QStringLiteral("btnIcon"));
-  btnIcon->setAutoRaise(true);
-  btnIcon->setFocusPolicy(Qt::NoFocus);
-  btnIcon->setIconSize(kPaletteGlyphSize);
+  btnIcon = NewGlyphButton(pnlOutput, "btnIcon", QRect(8, 26, 62, 42));
   btnIcon->setIcon(QIcon(GlyphFor(GlyphId::Out, kPaletteGlyphSize)));
-  btnIcon->setGeometry(8, 26, 62, 42);
   connect(btnIcon, &QToolButton::clicked, this, &TfrmOutCn::btnIconClick);
 
   cmbOutCn = new QComboBox(pnlOutput);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "blocks/DialogKit.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -32,13 +33,8 @@ TfrmRepeat::TfrmRepeat(QWidget* owner) : TCommandDialog(owner) {
   pnlRepeat->setObjectName(QStringLiteral("pnlRepeat"));
   pnlRepeat->setGeometry(8, 4, 218, 84);
 
-  btnIcon = new QToolButton(pnlRepeat);
-  btnIcon->setObjectName(QStringLiteral("btnIcon"));
-  btnIcon->setAutoRaise(true);
-  btnIcon->setFocusPolicy(Qt::NoFocus);
-  btnIcon->setIconSize(kPaletteGlyphSize);
+  btnIcon = NewGlyphButton(pnlRepeat, "btnIcon", QRect(8, 26, 62, 42));
   btnIcon->setIcon(QIcon(GlyphFor(GlyphId::For, kPaletteGlyphSize)));
-  btnIcon->setGeometry(8, 26, 62, 42);
 
   edtRepeat = new QLineEdit(pnlRepeat);
   edtRepeat->setObjectName(QStringLiteral("edtRepeat"));

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "blocks/DialogKit.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -118,12 +119,7 @@ TfrmSpeed::TfrmSpeed(QWidget* owner) : TCommandDialog(owner) {
     connect(b, &QPushButton::clicked, this, [this, bar, combo, step = s.step] { StepSpeed(bar, combo, step); });
   }
 
-  btnIcon = new QToolButton(pnlSpeed);
-  btnIcon->setObjectName(QStringLiteral("btnIcon"));
-  btnIcon->setAutoRaise(true);
-  btnIcon->setFocusPolicy(Qt::NoFocus);
-  btnIcon->setIconSize(kIconSize);
-  btnIcon->setGeometry(141 - 40, 126, 80, 50);
+  btnIcon = NewGlyphButton(pnlSpeed, "btnIcon", QRect(141 - 40, 126, 80, 50), kIconSize);
   connect(btnIcon, &QToolButton::clicked, this, &TfrmSpeed::btnIconClick);
 
   connect(tBarLSpeed, &QSlider::valueChanged, this, [this] { tBarChange(cmbLSpeed); });

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "blocks/DialogKit.h"
 #include "editor/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
@@ -47,12 +48,7 @@ TfrmSubProg::TfrmSubProg(QWidget* owner) : TCommandDialog(owner) {
   gbProg->setObjectName(QStringLiteral("gbProg"));
   gbProg->setGeometry(8, 4, 324, 128);
 
-  btnProg = new QToolButton(gbProg);
-  btnProg->setObjectName(QStringLiteral("btnProg"));
-  btnProg->setAutoRaise(true);
-  btnProg->setFocusPolicy(Qt::NoFocus);
-  btnProg->setIconSize(kPaletteGlyphSize);
-  btnProg->setGeometry(8, 30, 62, 42);
+  btnProg = NewGlyphButton(gbProg, "btnProg", QRect(8, 30, 62, 42));
   connect(btnProg, &QToolButton::clicked, this, &TfrmSubProg::btnProgClick);
 
   lblCmt = new QLabel(gbProg);

@@ -48,12 +48,7 @@ TfrmTimer::TfrmTimer(QWidget* owner) : TCommandDialog(owner) {
   pnlTimer->setObjectName(QStringLiteral("pnlTimer"));
   pnlTimer->setGeometry(8, 4, 560, 82);
 
-  btnIcon = new QToolButton(pnlTimer);
-  btnIcon->setObjectName(QStringLiteral("btnIcon"));
-  btnIcon->setAutoRaise(true);
-  btnIcon->setFocusPolicy(Qt::NoFocus);
-  btnIcon->setIconSize(kPaletteGlyphSize);
-  btnIcon->setGeometry(8, 24, 62, 42);
+  btnIcon = NewGlyphButton(pnlTimer, "btnIcon", QRect(8, 24, 62, 42));
   connect(btnIcon, &QToolButton::clicked, this, &TfrmTimer::btnIconClick);
 
   cmbTimer = new QComboBox(pnlTimer);

@@ -86,13 +86,8 @@ TfrmVar::TfrmVar(QWidget* owner) : TCommandDialog(owner) {
   pnlVar->setObjectName(QStringLiteral("pnlVar"));
   pnlVar->setGeometry(8, 4, 544, 110);
 
-  btnVar = new QToolButton(pnlVar);
-  btnVar->setObjectName(QStringLiteral("btnVar"));
-  btnVar->setAutoRaise(true);
-  btnVar->setFocusPolicy(Qt::NoFocus);
-  btnVar->setIconSize(kPaletteGlyphSize);
+  btnVar = NewGlyphButton(pnlVar, "btnVar", QRect(8, 34, 62, 42));
   btnVar->setIcon(QIcon(GlyphFor(GlyphId::Var, kPaletteGlyphSize)));
-  btnVar->setGeometry(8, 34, 62, 42);
 
   lblVar1 = Caption(pnlVar, "lblVar1", 78);
   lblOpe1 = Caption(pnlVar, "lblOpe1", 142);
