@@ -27,8 +27,14 @@ void TfrmProg::EditVXK5830Block(int p) {
 
 void TfrmProg::EditUssBlock(int p) { RunBlockDialog(frmUss, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt); }
 
+// A camera block that has no camera condition yet (a new block, or one whose
+// condition kind was just changed) starts from signature 1 in the middle
+// column at 50 x 50. A stored camera block with all values 0 is a "Get Pixy"
+// and reopens as one.
 void TfrmProg::EditPixyBlock(int p) {
-  if (EditBuf.val1 == 0) {
+  const QWEAVE* b = BlockAt(p);
+  if (!b) return;
+  if (b->cno != 45 && EditBuf.val1 == 0) {
     EditBuf.val1 = 122200;
     EditBuf.val2 = 50050;
     EditBuf.val3 = 0;
