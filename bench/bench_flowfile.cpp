@@ -11,6 +11,7 @@
 
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "shared/Globals.h"
@@ -56,16 +57,18 @@ void FillPage(TfrmProg* page) {
 int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
-  TestProgramDir dir(false);
+  TestProgramDir dir;
+  // A program whose language has been chosen; no box or form waits for an answer.
+  WriteFileBytes(ProgramIniPath(), "[LANGUAGE]\r\nLANG_NO_=1\r\n");
   SetMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDYES); });
-  LangNo = 1;
-  DatPath_ = dir.path();
+  SetModalHandler([](QWidget*) { return 1; });
 
   auto* frm = new TfrmMain;
   frm->show();
   Pump();
   frm->FormActivate();
   Pump();
+  DatPath_ = dir.path();
   TfrmProg* main = ProgPages[0];
   FillPage(main);
   const QString path = dir.file("Bench.Qwf");
