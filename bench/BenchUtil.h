@@ -25,3 +25,15 @@ inline double MedianMs(int runs, const std::function<void()>& setup, const std::
 inline void Report(const char* what, double ms, double targetMs) {
   std::printf("%-60s median %8.2f ms  (target < %g ms) %s\n", what, ms, targetMs, ms < targetMs ? "ok" : "SLOW");
 }
+
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "tests/support/TestEnv.h"
+
+// A benchmark runs with nobody at the screen: the language is chosen in the
+// settings file, boxes get No and modal forms accept what they show.
+inline void AnswerEveryQuestion() {
+  WriteFileBytes(ProgramIniPath(), "[LANGUAGE]\r\nLANG_NO_=0\r\n");
+  SetMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDNO); });
+  SetModalHandler([](QWidget*) { return 1; });
+}

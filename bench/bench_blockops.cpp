@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Application.h"
@@ -24,7 +25,7 @@ struct Medians {
   double shown = 0;      // until the page has been repainted
 };
 
-Medians MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& work) {
+Medians MediansMs(int runs, const std::function<void()>& before, const std::function<void()>& work) {
   std::vector<double> operation, shown;
   for (int i = 0; i < runs; ++i) {
     before();
@@ -54,8 +55,7 @@ void Pump() {
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
   TestProgramDir dir;
-  LangNo = 0;
-  SetMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDNO); });
+  AnswerEveryQuestion();
   auto* main = new TfrmMain;
   main->show();
   Pump();
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kMaxBlocks - 1; ++i) page->CreateBlock(i, kWait);
   Pump();
   Print("insert a block at the top of a 999-block page",
-        MedianMs(21, [&] { while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0); },
+        MediansMs(21, [&] { while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0); },
                  [&] { page->InsertBlock(0, kMotorFwd); }),
         "(target < 10 ms)");
   Print("delete the top block of a 1000-block page",
-        MedianMs(21, [&] { page->InsertBlock(0, kMotorFwd); }, [&] { page->DeleteBlock(0); }), "");
+        MediansMs(21, [&] { page->InsertBlock(0, kMotorFwd); }, [&] { page->DeleteBlock(0); }), "");
   while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0);
 
   // A 500-block loop above 100 more blocks, cut and pasted back in its place.
@@ -91,12 +91,12 @@ int main(int argc, char** argv) {
     page->pmPasteClick();
   };
   Print("cut and paste back a 500-block structure",
-        MedianMs(11, [] {}, [&] {
+        MediansMs(11, [] {}, [&] {
           cut();
           paste();
         }),
         "(target < 100 ms)");
-  Print("  the cut alone", MedianMs(11, [&] { if (page->BlockCount < 600) paste(); }, cut), "");
+  Print("  the cut alone", MediansMs(11, [&] { if (page->BlockCount < 600) paste(); }, cut), "");
 
   SetMessageBoxHandler(nullptr);
   delete main;

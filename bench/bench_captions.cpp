@@ -7,29 +7,21 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
 #include "shared/Globals.h"
 #include "shared/QWeave.h"
 
 namespace {
 
-QWEAVE Block(int sno, int cno, int v1 = 0, int v2 = 0, int v3 = 0) {
-  QWEAVE b;
-  b.sno = sno;
-  b.cno = cno;
-  b.val1 = v1;
-  b.val2 = v2;
-  b.val3 = v3;
-  return b;
-}
 
 std::vector<QWEAVE> MixedPage() {
   const QWEAVE kinds[] = {
-      Block(kMotorFwd, 21, 50, 50),          Block(kWait, 29, 1500),
-      Block(kIf, 14, 50, 30021, 240000),     Block(kVar, 31, 21, 5),
-      Block(kLedGreenOn, 35, 0, 1),          Block(kPwm, 38, 50200, 300402, 999503),
-      Block(kLcd, 41, 40102, 30400),         Block(kWhile, 45, 100301, 10020),
-      Block(kFor, 5, 3),                     Block(kIf, 43, 17, 3),
+      MakeBlock(kMotorFwd, 21, 50, 50),          MakeBlock(kWait, 29, 1500),
+      MakeBlock(kIf, 14, 50, 30021, 240000),     MakeBlock(kVar, 31, 21, 5),
+      MakeBlock(kLedGreenOn, 35, 0, 1),          MakeBlock(kPwm, 38, 50200, 300402, 999503),
+      MakeBlock(kLcd, 41, 40102, 30400),         MakeBlock(kWhile, 45, 100301, 10020),
+      MakeBlock(kFor, 5, 3),                     MakeBlock(kIf, 43, 17, 3),
   };
   std::vector<QWEAVE> page;
   for (int i = 0; i < kMaxBlocks; ++i) {

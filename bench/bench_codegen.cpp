@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
   TestProgramDir dir;
-  LangNo = 0;
+  AnswerEveryQuestion();
 
   auto* main = new TfrmMain;
   main->show();

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
   TestProgramDir dir;
-  LangNo = 0;
+  AnswerEveryQuestion();
 
   TfrmMain* main = nullptr;
   const double startup = MedianMs(

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <set>
 
+#include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -52,16 +53,6 @@ class CaptionTest : public ::testing::Test {
   QString savedMsg_[2];
 };
 
-QWEAVE Block(int sno, int cno, int v1 = 0, int v2 = 0, int v3 = 0, const QString& cmt = {}) {
-  QWEAVE b;
-  b.sno = sno;
-  b.cno = cno;
-  b.val1 = v1;
-  b.val2 = v2;
-  b.val3 = v3;
-  b.cmt = cmt;
-  return b;
-}
 
 struct CaptionCase {
   QWEAVE block;
@@ -79,63 +70,63 @@ void ExpectCaptions(std::initializer_list<CaptionCase> cases) {
 
 TEST_F(CaptionTest, StructureAndProgramBlocks) {
   ExpectCaptions({
-      {Block(kWhile, 1), "Infinite Loop"},
-      {Block(kFor, 5, 3), "[ x 3 ]"},
-      {Block(kFor, 5, 3, 0, 0, "loop"), "[ x 3 ]  //loop"},
-      {Block(kSubCall, 9, 2, 0, 0, "Line"), "Sub-2: Line"},
-      {Block(kSubCall, 9, 2, 0, 0, "C:\\Robot\\User_HX9P\\Line"), "Sub-2: Line"},
-      {Block(kSubCall, 9, 2, 0, 0, "robot/Line"), "Sub-2: Line"},
-      {Block(kSubCall, 9, 30), "Sub-30: "},
-      {Block(kReturn, 10), "Return"},
-      {Block(kReturn, 10, 0, 0, 0, "done"), "Return  //done"},
+      {MakeBlock(kWhile, 1), "Infinite Loop"},
+      {MakeBlock(kFor, 5, 3), "[ x 3 ]"},
+      {MakeBlock(kFor, 5, 3, 0, 0, "loop"), "[ x 3 ]  //loop"},
+      {MakeBlock(kSubCall, 9, 2, 0, 0, "Line"), "Sub-2: Line"},
+      {MakeBlock(kSubCall, 9, 2, 0, 0, "C:\\Robot\\User_HX9P\\Line"), "Sub-2: Line"},
+      {MakeBlock(kSubCall, 9, 2, 0, 0, "robot/Line"), "Sub-2: Line"},
+      {MakeBlock(kSubCall, 9, 30), "Sub-30: "},
+      {MakeBlock(kReturn, 10), "Return"},
+      {MakeBlock(kReturn, 10, 0, 0, 0, "done"), "Return  //done"},
       // kinds without a command button show nothing, comment or not
-      {Block(kElse, 0, 0, 0, 0, "x"), ""},
-      {Block(kEnd, kEndOfWhile), ""},
-      {Block(kBreak, 0), ""},
+      {MakeBlock(kElse, 0, 0, 0, 0, "x"), ""},
+      {MakeBlock(kEnd, kEndOfWhile), ""},
+      {MakeBlock(kBreak, 0), ""},
       // a condition number without a caption of its own
-      {Block(kIf, 13, 0, 1), ""},
-      {Block(kIf, 13, 0, 1, 0, "touch"), "  //touch"},
+      {MakeBlock(kIf, 13, 0, 1), ""},
+      {MakeBlock(kIf, 13, 0, 1, 0, "touch"), "  //touch"},
   });
   LangNo = 0;
-  EXPECT_EQ(BlockCaption(Block(kWhile, 1)), QStringLiteral("無条件ループ"));
+  EXPECT_EQ(BlockCaption(MakeBlock(kWhile, 1)), QStringLiteral("無条件ループ"));
   LangNo = 2;  // not chosen yet
-  EXPECT_EQ(BlockCaption(Block(kWhile, 1)), QStringLiteral("Infinite Loop"));
+  EXPECT_EQ(BlockCaption(MakeBlock(kWhile, 1)), QStringLiteral("Infinite Loop"));
 }
 
 TEST_F(CaptionTest, SetupRecord) {
   ExpectCaptions({
-      {Block(kSetup, 7, 111111, 110000, 0), "I/O STD."},
-      {Block(kSetup, 7, 111111, 110099, 11), "I/O STD. Use Dir. Use VXK-3090"},
-      {Block(kSetup, 7, 111110, 110000, 10), "I/O Custom Use VXK-3090"},
-      {Block(kSetup, 8, 111111, 110003, 0), "SUB I/O[3] STD."},
-      {Block(kSetup, 8, 111111, 110000, 0), "Master I/O STD."},
-      {Block(kSetup, 8, 0, 5, 1), "SUB I/O[5] Custom Use Dir."},
+      {MakeBlock(kSetup, 7, 111111, 110000, 0), "I/O STD."},
+      {MakeBlock(kSetup, 7, 111111, 110099, 11), "I/O STD. Use Dir. Use VXK-3090"},
+      {MakeBlock(kSetup, 7, 111110, 110000, 10), "I/O Custom Use VXK-3090"},
+      {MakeBlock(kSetup, 8, 111111, 110003, 0), "SUB I/O[3] STD."},
+      {MakeBlock(kSetup, 8, 111111, 110000, 0), "Master I/O STD."},
+      {MakeBlock(kSetup, 8, 0, 5, 1), "SUB I/O[5] Custom Use Dir."},
   });
 }
 
 TEST_F(CaptionTest, MotorSpeeds) {
   ExpectCaptions({
-      {Block(kMotorFwd, 21, 50, -50, 0), "L:  50%  R: -50%"},
-      {Block(kMotorStop, 20, 0, 0, 0), "L:   0%  R:   0%"},
-      {Block(kMotorVar, 19, 50, -50, 3), "L:  50%  R: C%"},
-      {Block(kMotorVar, 19, 50, -50, 1002), "L: A%    R: B%"},
-      {Block(kMotorVar, 19, 50, -100, 1000), "L: A%    R:-100%"},
-      {Block(kSpinLeft, 23, -100, 100, 0, "turn"), "L:-100%  R: 100%  //turn"},
+      {MakeBlock(kMotorFwd, 21, 50, -50, 0), "L:  50%  R: -50%"},
+      {MakeBlock(kMotorStop, 20, 0, 0, 0), "L:   0%  R:   0%"},
+      {MakeBlock(kMotorVar, 19, 50, -50, 3), "L:  50%  R: C%"},
+      {MakeBlock(kMotorVar, 19, 50, -50, 1002), "L: A%    R: B%"},
+      {MakeBlock(kMotorVar, 19, 50, -100, 1000), "L: A%    R:-100%"},
+      {MakeBlock(kSpinLeft, 23, -100, 100, 0, "turn"), "L:-100%  R: 100%  //turn"},
   });
 }
 
 TEST_F(CaptionTest, WaitAndTimer) {
   ExpectCaptions({
-      {Block(kWait, 29, 1500, 0), "Wait: 1.5 sec"},
-      {Block(kWait, 29, 1500, 300), "Wait: C"},
-      {Block(kWait, 29, 60000, 0), "Wait:60.0 sec"},
-      {Block(kWait, 29, 0, 0), "Wait: 0.0 sec"},
-      {Block(kTimer, 30, 0, 20000), "Timer3: Start"},
-      {Block(kIf, 30, 2500, 10001), "Timer2 >  2.5 sec"},
-      {Block(kWhile, 30, 2500, 10400), "Timer2 < D"},
+      {MakeBlock(kWait, 29, 1500, 0), "Wait: 1.5 sec"},
+      {MakeBlock(kWait, 29, 1500, 300), "Wait: C"},
+      {MakeBlock(kWait, 29, 60000, 0), "Wait:60.0 sec"},
+      {MakeBlock(kWait, 29, 0, 0), "Wait: 0.0 sec"},
+      {MakeBlock(kTimer, 30, 0, 20000), "Timer3: Start"},
+      {MakeBlock(kIf, 30, 2500, 10001), "Timer2 >  2.5 sec"},
+      {MakeBlock(kWhile, 30, 2500, 10400), "Timer2 < D"},
   });
   LangNo = 0;
-  EXPECT_EQ(BlockCaption(Block(kWait, 29, 500, 0)), QStringLiteral("Wait: 0.5 秒"));
+  EXPECT_EQ(BlockCaption(MakeBlock(kWait, 29, 500, 0)), QStringLiteral("Wait: 0.5 秒"));
 }
 
 TEST_F(CaptionTest, TimesUseAPointUnderAnyLocale) {
@@ -143,8 +134,8 @@ TEST_F(CaptionTest, TimesUseAPointUnderAnyLocale) {
   const std::string cBefore = std::setlocale(LC_ALL, nullptr);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not exist on this machine; Qt's default counts most
-  EXPECT_EQ(BlockCaption(Block(kWait, 29, 1500, 0)), QStringLiteral("Wait: 1.5 sec"));
-  EXPECT_EQ(BlockCaption(Block(kIf, 30, 12300, 1)), QStringLiteral("Timer1 > 12.3 sec"));
+  EXPECT_EQ(BlockCaption(MakeBlock(kWait, 29, 1500, 0)), QStringLiteral("Wait: 1.5 sec"));
+  EXPECT_EQ(BlockCaption(MakeBlock(kIf, 30, 12300, 1)), QStringLiteral("Timer1 > 12.3 sec"));
   QLocale::setDefault(before);
   std::setlocale(LC_ALL, cBefore.c_str());
 }
@@ -152,104 +143,104 @@ TEST_F(CaptionTest, TimesUseAPointUnderAnyLocale) {
 TEST_F(CaptionTest, ConnectorSensorCondition) {
   // val2 = rhs * 10000 + connector index * 10 + operator
   ExpectCaptions({
-      {Block(kIf, 14, 50, 20), "CN3 < 50%"},
-      {Block(kIf, 14, 50, 30021), "CN3 > C"},
-      {Block(kIf, 14, 50, 280022), "CN3 == CN2"},
-      {Block(kIf, 14, 50, 360090), "CN10 < CN10"},
-      {Block(kIf, 14, 50, 370020), "CN3 < "},
-      {Block(kIf, 14, 50, 20, 200000), "I/O[2]:CN3 < 50%"},
-      {Block(kIf, 14, 50, 30020, 40000), "CN3 < I/O[4]:C"},
-      {Block(kIf, 14, 50, 20, 240000), "I/O[2]:CN3 < I/O[4]:50%"},
-      {Block(kIf, 14, 50, 20, 0, "Light"), "CN3 < 50%  //Light"},
+      {MakeBlock(kIf, 14, 50, 20), "CN3 < 50%"},
+      {MakeBlock(kIf, 14, 50, 30021), "CN3 > C"},
+      {MakeBlock(kIf, 14, 50, 280022), "CN3 == CN2"},
+      {MakeBlock(kIf, 14, 50, 360090), "CN10 < CN10"},
+      {MakeBlock(kIf, 14, 50, 370020), "CN3 < "},
+      {MakeBlock(kIf, 14, 50, 20, 200000), "I/O[2]:CN3 < 50%"},
+      {MakeBlock(kIf, 14, 50, 30020, 40000), "CN3 < I/O[4]:C"},
+      {MakeBlock(kIf, 14, 50, 20, 240000), "I/O[2]:CN3 < I/O[4]:50%"},
+      {MakeBlock(kIf, 14, 50, 20, 0, "Light"), "CN3 < 50%  //Light"},
   });
   ConnMode[2] = kModePing;
   ConnMode[3] = kModeThermistor;
-  ExpectCaptions({{Block(kIf, 14, 50, 20), "CN3 < 50cm"}, {Block(kIf, 14, 25, 31), "CN4 > 25℃"}});
+  ExpectCaptions({{MakeBlock(kIf, 14, 50, 20), "CN3 < 50cm"}, {MakeBlock(kIf, 14, 25, 31), "CN4 > 25℃"}});
   CurPage = kTimerPage;  // the timer-interrupt page reads PING inputs as raw values
-  ExpectCaptions({{Block(kIf, 14, 50, 20), "CN3 < 50%"}});
+  ExpectCaptions({{MakeBlock(kIf, 14, 50, 20), "CN3 < 50%"}});
 }
 
 TEST_F(CaptionTest, DirectionCondition) {
   // val1 = degrees * 1000 + tolerance; val2 = axis * 100000 + var * 1000 + tolerance var
   ExpectCaptions({
-      {Block(kIf, 15, 90010, 0), "Dir ==  90 Deg (+/-) 10"},
-      {Block(kIf, 15, 90010, 103005), "Pitch == C (+/-)E"},
-      {Block(kIf, 15, 180005, 200000), "Roll == 180 Deg (+/-)  5"},
+      {MakeBlock(kIf, 15, 90010, 0), "Dir ==  90 Deg (+/-) 10"},
+      {MakeBlock(kIf, 15, 90010, 103005), "Pitch == C (+/-)E"},
+      {MakeBlock(kIf, 15, 180005, 200000), "Roll == 180 Deg (+/-)  5"},
   });
   SetupFlags.useHmc = true;
-  ExpectCaptions({{Block(kIf, 15, 90010, 200000), "Dir(HMC) ==  90 Deg (+/-) 10"}});
+  ExpectCaptions({{MakeBlock(kIf, 15, 90010, 200000), "Dir(HMC) ==  90 Deg (+/-) 10"}});
 }
 
 TEST_F(CaptionTest, UssCondition) {
   ExpectCaptions({
-      {Block(kUss, 44, 0, 1), "4chUSS: START"},
-      {Block(kUss, 44, 0, 20), "4chUSS: STOP"},
-      {Block(kIf, 44, 300, 10000), "USS2 < 30cm"},
-      {Block(kWhile, 44, 300, 30502), "USS4 == E"},
+      {MakeBlock(kUss, 44, 0, 1), "4chUSS: START"},
+      {MakeBlock(kUss, 44, 0, 20), "4chUSS: STOP"},
+      {MakeBlock(kIf, 44, 300, 10000), "USS2 < 30cm"},
+      {MakeBlock(kWhile, 44, 300, 30502), "USS4 == E"},
   });
 }
 
 TEST_F(CaptionTest, OutputsLedServoPwm) {
   ExpectCaptions({
-      {Block(kLedGreenOn, 35, 0, 1), "Green-LED: on"},
-      {Block(kLedRedOff, 36, 3, 0, 0, "x"), "Red3-LED: off  //x"},
-      {Block(kIf, 34, 2, 1), "Red2-LED: on"},
-      {Block(kOut, 40, 2, 1), "OUT CN3 = High"},
-      {Block(kIf, 40, 2, 0), "OUT CN3 == Low"},
-      {Block(kServo, 39, 70050), "CN7:  50%"},
-      {Block(kServo, 39, 80100), "CN8: 100%"},
+      {MakeBlock(kLedGreenOn, 35, 0, 1), "Green-LED: on"},
+      {MakeBlock(kLedRedOff, 36, 3, 0, 0, "x"), "Red3-LED: off  //x"},
+      {MakeBlock(kIf, 34, 2, 1), "Red2-LED: on"},
+      {MakeBlock(kOut, 40, 2, 1), "OUT CN3 = High"},
+      {MakeBlock(kIf, 40, 2, 0), "OUT CN3 == Low"},
+      {MakeBlock(kServo, 39, 70050), "CN7:  50%"},
+      {MakeBlock(kServo, 39, 80100), "CN8: 100%"},
       // six channels: duty, brake, reversed duty, variable, unchanged, reversed variable
-      {Block(kPwm, 38, 50200, 300402, 999503), "   050  BRK  r100   C     ***  rD  "},
-      {Block(kPwm, 38, 0, 0, 0), "   000   000   000   000   000   000"},
+      {MakeBlock(kPwm, 38, 50200, 300402, 999503), "   050  BRK  r100   C     ***  rD  "},
+      {MakeBlock(kPwm, 38, 0, 0, 0), "   000   000   000   000   000   000"},
   });
 }
 
 TEST_F(CaptionTest, LcdLines) {
   // val1 = line * 100000 + format * 10000 + d1 * 100 + d2; val2 = d3 * 10000 + d4 * 100
   ExpectCaptions({
-      {Block(kLcd, 41, 100000, 0, 0, "Hello"), "Line2: \"Hello\""},
-      {Block(kLcd, 41, 0, 0, 0), "Line1: \"\""},
-      {Block(kLcd, 41, 10100, 0, 0, "kept"), "Line1: [A] "},
-      {Block(kLcd, 41, 10000), "Line1: -- "},
-      {Block(kLcd, 41, 20100), "Line1: [A] --"},
-      {Block(kLcd, 41, 40102, 30400), "Line1: [A] [B] [C] [D]"},
-      {Block(kLcd, 41, 52728, 293600), "Line1: [CN1] [CN2] [CN3] [CN10]"},
-      {Block(kLcd, 41, 33001, 0), "Line1: [A] --"},  // a variable code above 26 writes nothing
-      {Block(kLcd, 41, 60000), "Line1: "},
+      {MakeBlock(kLcd, 41, 100000, 0, 0, "Hello"), "Line2: \"Hello\""},
+      {MakeBlock(kLcd, 41, 0, 0, 0), "Line1: \"\""},
+      {MakeBlock(kLcd, 41, 10100, 0, 0, "kept"), "Line1: [A] "},
+      {MakeBlock(kLcd, 41, 10000), "Line1: -- "},
+      {MakeBlock(kLcd, 41, 20100), "Line1: [A] --"},
+      {MakeBlock(kLcd, 41, 40102, 30400), "Line1: [A] [B] [C] [D]"},
+      {MakeBlock(kLcd, 41, 52728, 293600), "Line1: [CN1] [CN2] [CN3] [CN10]"},
+      {MakeBlock(kLcd, 41, 33001, 0), "Line1: [A] --"},  // a variable code above 26 writes nothing
+      {MakeBlock(kLcd, 41, 60000), "Line1: "},
   });
 }
 
 TEST_F(CaptionTest, ReceiverKeys) {
   ExpectCaptions({
-      {Block(kIf, 43, 0, 0), "VXK5830 : [ None ]"},
-      {Block(kIf, 43, 1 | 16, 0), "VXK5830 : [ ↑ ]"},  // the highest set bit wins
-      {Block(kIf, 43, 4096, 3), "VXK5830 : [ RJ:3 ]"},
-      {Block(kIf, 43, 16384 + 0x8000, 0), "VXK5830 : [ LJ:Push ]"},
-      {Block(kIf, 43, 2048, 0), "VXK5830 : [ □ ]"},
+      {MakeBlock(kIf, 43, 0, 0), "VXK5830 : [ None ]"},
+      {MakeBlock(kIf, 43, 1 | 16, 0), "VXK5830 : [ ↑ ]"},  // the highest set bit wins
+      {MakeBlock(kIf, 43, 4096, 3), "VXK5830 : [ RJ:3 ]"},
+      {MakeBlock(kIf, 43, 16384 + 0x8000, 0), "VXK5830 : [ LJ:Push ]"},
+      {MakeBlock(kIf, 43, 2048, 0), "VXK5830 : [ □ ]"},
   });
 }
 
 TEST_F(CaptionTest, CameraCondition) {
   ExpectCaptions({
-      {Block(kIf, 45, 0, 0), "Get Pixy"},
-      {Block(kIf, 45, 100301, 10020), "PixySig1: Pos:[1][2] &&&& Size < (w: 10 x h: 20)"},
-      {Block(kIf, 45, 240700, 0), "PixySig2: Pos:[1][2][3][9]"},
-      {Block(kIf, 45, 300002, 120240), "PixySig3: Size > (w:120 x h:240)"},
+      {MakeBlock(kIf, 45, 0, 0), "Get Pixy"},
+      {MakeBlock(kIf, 45, 100301, 10020), "PixySig1: Pos:[1][2] &&&& Size < (w: 10 x h: 20)"},
+      {MakeBlock(kIf, 45, 240700, 0), "PixySig2: Pos:[1][2][3][9]"},
+      {MakeBlock(kIf, 45, 300002, 120240), "PixySig3: Size > (w:120 x h:240)"},
   });
-  EXPECT_EQ(CameraCaption(Block(kIf, 45, 100301, 10020)), BlockCaption(Block(kIf, 45, 100301, 10020)));
+  EXPECT_EQ(CameraCaption(MakeBlock(kIf, 45, 100301, 10020)), BlockCaption(MakeBlock(kIf, 45, 100301, 10020)));
 }
 
 // Captions are button texts: every "&" is doubled so that the button shows
 // the text as typed (the C text, a comment, an LCD text, a file name).
 TEST_F(CaptionTest, EveryAmpersandShowsAsTyped) {
   ExpectCaptions({
-      {Block(kCode, 33, 0, 0, 0, "a&&b||c&&d"), "a&&&&b||c&&&&d"},
-      {Block(kCode, 33, 0, 0, 0, "x = y & 1;"), "x = y && 1;"},
-      {Block(kIf, 33, 0, 0, 0, "x > 1"), "x > 1"},  // the text is the payload: no "//"
-      {Block(kCode, 33), ""},
-      {Block(kWait, 29, 1000, 0, 0, "R&D"), "Wait: 1.0 sec  //R&&D"},
-      {Block(kLcd, 41, 0, 0, 0, "Tom & Jerry"), "Line1: \"Tom && Jerry\""},
-      {Block(kSubCall, 9, 1, 0, 0, "Fast&Slow"), "Sub-1: Fast&&Slow"},
+      {MakeBlock(kCode, 33, 0, 0, 0, "a&&b||c&&d"), "a&&&&b||c&&&&d"},
+      {MakeBlock(kCode, 33, 0, 0, 0, "x = y & 1;"), "x = y && 1;"},
+      {MakeBlock(kIf, 33, 0, 0, 0, "x > 1"), "x > 1"},  // the text is the payload: no "//"
+      {MakeBlock(kCode, 33), ""},
+      {MakeBlock(kWait, 29, 1000, 0, 0, "R&D"), "Wait: 1.0 sec  //R&&D"},
+      {MakeBlock(kLcd, 41, 0, 0, 0, "Tom & Jerry"), "Line1: \"Tom && Jerry\""},
+      {MakeBlock(kSubCall, 9, 1, 0, 0, "Fast&Slow"), "Sub-1: Fast&&Slow"},
   });
 }
 
@@ -272,20 +263,20 @@ void ExpectVar(std::initializer_list<VarCase> cases) {
 
 TEST_F(CaptionTest, VariableStatementsAndConditions) {
   ExpectVar({
-      {Block(kVar, 31, 21, 5), "A = B + 5", "gV[VAR_A] = gV[VAR_B] + 5;"},
-      {Block(kVar, 31, 20, 5), "A = B", "gV[VAR_A] = gV[VAR_B];"},
-      {Block(kVar, 31, 10000, -3), "B = -3", "gV[VAR_B] = -3;"},
-      {Block(kVar, 31, 20272, 4), "C = Timer1 - 4", "gV[VAR_C] = get_timer(T1) - 4;"},
-      {Block(kVar, 32, 250000, 26), "Z = Z", "gV[VAR_Z] = gV[VAR_Z];"},
-      {Block(kVar, 32, 315, 27), "A = CN1 % Timer1", "gV[VAR_A] = gAD[CN1] % get_timer(T1);"},
-      {Block(kIf, 31, 3000, 10), "A < 10", "gV[VAR_A] < 10"},
-      {Block(kWhile, 32, 1000, 27), "A == Timer1", "gV[VAR_A] == get_timer(T1)"},
-      {Block(kElseIf, 31, 6020, 0), "A >= B", "gV[VAR_A] >= gV[VAR_B]"},
+      {MakeBlock(kVar, 31, 21, 5), "A = B + 5", "gV[VAR_A] = gV[VAR_B] + 5;"},
+      {MakeBlock(kVar, 31, 20, 5), "A = B", "gV[VAR_A] = gV[VAR_B];"},
+      {MakeBlock(kVar, 31, 10000, -3), "B = -3", "gV[VAR_B] = -3;"},
+      {MakeBlock(kVar, 31, 20272, 4), "C = Timer1 - 4", "gV[VAR_C] = get_timer(T1) - 4;"},
+      {MakeBlock(kVar, 32, 250000, 26), "Z = Z", "gV[VAR_Z] = gV[VAR_Z];"},
+      {MakeBlock(kVar, 32, 315, 27), "A = CN1 % Timer1", "gV[VAR_A] = gAD[CN1] % get_timer(T1);"},
+      {MakeBlock(kIf, 31, 3000, 10), "A < 10", "gV[VAR_A] < 10"},
+      {MakeBlock(kWhile, 32, 1000, 27), "A == Timer1", "gV[VAR_A] == get_timer(T1)"},
+      {MakeBlock(kElseIf, 31, 6020, 0), "A >= B", "gV[VAR_A] >= gV[VAR_B]"},
       // operands of another board
-      {Block(kIf, 31, 5000, 100, 200000), "I/O[2]:A > 100", "sub_io_get_gV(2, VAR_A) > 100"},
-      {Block(kIf, 31, 1310, 0, 30000), "A == I/O[3]:CN1", "gV[VAR_A] == sub_io_get_sensor(3, CN1)"},
-      {Block(kIf, 31, 1020, 0, 30000), "A == I/O[3]:B", "gV[VAR_A] == sub_io_get_gV(3, VAR_B)"},
-      {Block(kIf, 31, 1281, 1, 30000), "A == I/O[3]:Timer2 + 1", "gV[VAR_A] == sub_io_get_gT(3, T2) + 1"},
+      {MakeBlock(kIf, 31, 5000, 100, 200000), "I/O[2]:A > 100", "sub_io_get_gV(2, VAR_A) > 100"},
+      {MakeBlock(kIf, 31, 1310, 0, 30000), "A == I/O[3]:CN1", "gV[VAR_A] == sub_io_get_sensor(3, CN1)"},
+      {MakeBlock(kIf, 31, 1020, 0, 30000), "A == I/O[3]:B", "gV[VAR_A] == sub_io_get_gV(3, VAR_B)"},
+      {MakeBlock(kIf, 31, 1281, 1, 30000), "A == I/O[3]:Timer2 + 1", "gV[VAR_A] == sub_io_get_gT(3, T2) + 1"},
   });
 }
 
@@ -294,17 +285,17 @@ TEST_F(CaptionTest, VariableOperandsFollowTheSetup) {
   ConnMode[9] = kModeThermistor;
   SetupFlags.useUss = true;
   ExpectVar({
-      {Block(kVar, 31, 330, 0), "A = CN3:PING", "gV[VAR_A] = get_ping(CN3);"},
-      {Block(kVar, 31, 400, 0), "A = CN10", "gV[VAR_A] = get_temp(gAD[CN10]);"},
-      {Block(kVar, 32, 440, 47), "A = Uss1", "gV[VAR_A] = get_Uss(USS1);"},
-      {Block(kVar, 32, 0, 45), "A = Uss2", "gV[VAR_A] = get_Uss(USS2);"},
+      {MakeBlock(kVar, 31, 330, 0), "A = CN3:PING", "gV[VAR_A] = get_ping(CN3);"},
+      {MakeBlock(kVar, 31, 400, 0), "A = CN10", "gV[VAR_A] = get_temp(gAD[CN10]);"},
+      {MakeBlock(kVar, 32, 440, 47), "A = Uss1", "gV[VAR_A] = get_Uss(USS1);"},
+      {MakeBlock(kVar, 32, 0, 45), "A = Uss2", "gV[VAR_A] = get_Uss(USS2);"},
   });
   SetupFlags.useHmc = true;
-  ExpectVar({{Block(kVar, 31, 410, 0), "A = Dir(HMC)", "gV[VAR_A] = get_hmc();"},
-             {Block(kVar, 31, 420, 0), "A = Pitch", "gV[VAR_A] = get_hmc();"}});
+  ExpectVar({{MakeBlock(kVar, 31, 410, 0), "A = Dir(HMC)", "gV[VAR_A] = get_hmc();"},
+             {MakeBlock(kVar, 31, 420, 0), "A = Pitch", "gV[VAR_A] = get_hmc();"}});
   SetupFlags.useHmc = false;
   SetupFlags.useDir = true;
-  ExpectVar({{Block(kVar, 31, 421, 90), "A = Pitch + 90", "gV[VAR_A] = get_dir(1) + 90;"}});
+  ExpectVar({{MakeBlock(kVar, 31, 421, 90), "A = Pitch + 90", "gV[VAR_A] = get_dir(1) + 90;"}});
 }
 
 TEST_F(CaptionTest, SubIoStatements) {
@@ -315,23 +306,23 @@ TEST_F(CaptionTest, SubIoStatements) {
     const char* c;
   };
   const Case cases[] = {
-      {Block(kVar, 31, 0, 7, 300000), "sub_io_set_gV(3, VAR_A, 7);"},
-      {Block(kVar, 32, 0, 5, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_E]);"},
-      {Block(kVar, 32, 0, 41, 300000), "gTmpUint = get_dir(0); sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 31, 440, 0, 300000), "gTmpUint = get_Uss(USS1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 31, 441, 2, 300000), "gTmpUint = get_Uss(USS1) + 2; sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 31, 20, 0, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B]);"},
-      {Block(kVar, 31, 23, 4, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B] * 4);"},
-      {Block(kVar, 32, 21, 42, 300000), "gTmpUint = gV[VAR_B] + get_dir(1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 32, 10021, 3, 800000), "sub_io_set_gV(8, VAR_B, gV[VAR_B] + gV[VAR_C]);"},
+      {MakeBlock(kVar, 31, 0, 7, 300000), "sub_io_set_gV(3, VAR_A, 7);"},
+      {MakeBlock(kVar, 32, 0, 5, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_E]);"},
+      {MakeBlock(kVar, 32, 0, 41, 300000), "gTmpUint = get_dir(0); sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 31, 440, 0, 300000), "gTmpUint = get_Uss(USS1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 31, 441, 2, 300000), "gTmpUint = get_Uss(USS1) + 2; sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 31, 20, 0, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B]);"},
+      {MakeBlock(kVar, 31, 23, 4, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B] * 4);"},
+      {MakeBlock(kVar, 32, 21, 42, 300000), "gTmpUint = gV[VAR_B] + get_dir(1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 32, 10021, 3, 800000), "sub_io_set_gV(8, VAR_B, gV[VAR_B] + gV[VAR_C]);"},
       // beyond the direction codes: an ultrasonic value is a bus reading, a typed number is not
-      {Block(kVar, 32, 0, 45, 300000), "gTmpUint = get_Uss(USS2); sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 32, 21, 44, 300000), "gTmpUint = gV[VAR_B] + get_Uss(USS1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
-      {Block(kVar, 31, 21, 100, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B] + 100);"},
-      {Block(kVar, 31, 0, 500, 300000), "sub_io_set_gV(3, VAR_A, 500);"},
+      {MakeBlock(kVar, 32, 0, 45, 300000), "gTmpUint = get_Uss(USS2); sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 32, 21, 44, 300000), "gTmpUint = gV[VAR_B] + get_Uss(USS1); sub_io_set_gV(3, VAR_A, gTmpUint);"},
+      {MakeBlock(kVar, 31, 21, 100, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B] + 100);"},
+      {MakeBlock(kVar, 31, 0, 500, 300000), "sub_io_set_gV(3, VAR_A, 500);"},
   };
   for (const auto& c : cases) EXPECT_EQ(VarBlockText(c.block, true), QString::fromUtf8(c.c));
-  EXPECT_EQ(VarBlockText(Block(kVar, 31, 0, 7, 300000), false), QStringLiteral("I/O[3]:A = 7"));
+  EXPECT_EQ(VarBlockText(MakeBlock(kVar, 31, 0, 7, 300000), false), QStringLiteral("I/O[3]:A = 7"));
 }
 
 TEST_F(CaptionTest, OperandTextPerCode) {
@@ -360,27 +351,27 @@ TEST_F(CaptionTest, OperandTextPerCode) {
 
 TEST_F(CaptionTest, OutOfRangeValuesShowAPlainMark) {
   ExpectCaptions({
-      {Block(kLedGreenOn, 35, 7, 1), "?: on"},
-      {Block(kLedGreenOn, 35, 0, 5), "Green-LED: ?"},
-      {Block(kLedGreenOn, 35, -1, -1), "?: ?"},
-      {Block(kOut, 40, 0, 2), "OUT CN1 = ?"},
-      {Block(kUss, 44, 0, 7), "4chUSS: ?"},
-      {Block(kIf, 14, 50, 7), "CN1 ? 50%"},
-      {Block(kIf, 15, 0, 500000), "? ==   0 Deg (+/-)  0"},
-      {Block(kIf, 30, 1000, 9), "Timer1 ?  1.0 sec"},
-      {Block(kIf, 44, 0, 3), "USS1 ? 0cm"},
-      {Block(kWait, 29, 0, 9900), "Wait: ?"},       // variable 99
-      {Block(kWait, 29, 0, 2700), "Wait: ?"},       // variable 27
-      {Block(kMotorVar, 19, 0, 0, 40000), "L: ?%    R:   0%"},
-      {Block(kIf, 14, 0, 990020), "CN3 < "},
-      {Block(kIf, 15, 0, 99099), "Dir == ? (+/-)?"},
-      {Block(kPwm, 38, 450650, 999999, 999999), "   ?     ***   ***   ***   ***   ***"},
-      {Block(kVar, 31, 300000, 0), "? = 0"},       // target letter 30
-      {Block(kVar, 31, 9000, 0), "A ? 0"},          // relation 9
-      {Block(kVar, 31, 28, 1), "A = B ? 1"},        // arithmetic operator 8
-      {Block(kIf, 43, 0x10000 | 1, 0), "VXK5830 : [ R1 ]"},  // only the sixteen key bits count
+      {MakeBlock(kLedGreenOn, 35, 7, 1), "?: on"},
+      {MakeBlock(kLedGreenOn, 35, 0, 5), "Green-LED: ?"},
+      {MakeBlock(kLedGreenOn, 35, -1, -1), "?: ?"},
+      {MakeBlock(kOut, 40, 0, 2), "OUT CN1 = ?"},
+      {MakeBlock(kUss, 44, 0, 7), "4chUSS: ?"},
+      {MakeBlock(kIf, 14, 50, 7), "CN1 ? 50%"},
+      {MakeBlock(kIf, 15, 0, 500000), "? ==   0 Deg (+/-)  0"},
+      {MakeBlock(kIf, 30, 1000, 9), "Timer1 ?  1.0 sec"},
+      {MakeBlock(kIf, 44, 0, 3), "USS1 ? 0cm"},
+      {MakeBlock(kWait, 29, 0, 9900), "Wait: ?"},       // variable 99
+      {MakeBlock(kWait, 29, 0, 2700), "Wait: ?"},       // variable 27
+      {MakeBlock(kMotorVar, 19, 0, 0, 40000), "L: ?%    R:   0%"},
+      {MakeBlock(kIf, 14, 0, 990020), "CN3 < "},
+      {MakeBlock(kIf, 15, 0, 99099), "Dir == ? (+/-)?"},
+      {MakeBlock(kPwm, 38, 450650, 999999, 999999), "   ?     ***   ***   ***   ***   ***"},
+      {MakeBlock(kVar, 31, 300000, 0), "? = 0"},       // target letter 30
+      {MakeBlock(kVar, 31, 9000, 0), "A ? 0"},          // relation 9
+      {MakeBlock(kVar, 31, 28, 1), "A = B ? 1"},        // arithmetic operator 8
+      {MakeBlock(kIf, 43, 0x10000 | 1, 0), "VXK5830 : [ R1 ]"},  // only the sixteen key bits count
   });
-  EXPECT_EQ(VarBlockText(Block(kVar, 31, 300000, 0), true), QStringLiteral("gV[VAR_?] = 0;"));
+  EXPECT_EQ(VarBlockText(MakeBlock(kVar, 31, 300000, 0), true), QStringLiteral("gV[VAR_?] = 0;"));
 }
 
 // Any value at all gives a caption of plain characters: none of the controls
@@ -396,7 +387,7 @@ TEST_F(CaptionTest, NoValueGarblesOrCrashes) {
   for (int kind : kinds)
     for (int cno = 0; cno <= 50; ++cno)
       for (int v : values) {
-        const QWEAVE b = Block(kind, cno, v, values[(v & 7) % std::size(values)], v / -3);
+        const QWEAVE b = MakeBlock(kind, cno, v, values[(v & 7) % std::size(values)], v / -3);
         const std::pair<QString, bool> texts[] = {
             {BlockCaption(b), false}, {VarBlockText(b, true), true}, {OperandText(v), true}};
         for (const auto& [text, isC] : texts) {

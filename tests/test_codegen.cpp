@@ -43,16 +43,6 @@ class CodeGenTest : public ::testing::Test {
   }
 };
 
-QWEAVE Block(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = QString()) {
-  QWEAVE b;
-  b.sno = sno;
-  b.cno = cno;
-  b.val1 = val1;
-  b.val2 = val2;
-  b.val3 = val3;
-  b.cmt = cmt;
-  return b;
-}
 
 QStringList Statement(const QWEAVE& b, int forNumber = 1) {
   Listing raw(false);
@@ -88,50 +78,50 @@ struct StatementCase {
 
 std::vector<StatementCase> StatementCases() {
   return {
-      {"end", Block(kEnd, kEndOfIf), {"}"}, false},
-      {"else", Block(kElse, 0), {"} else {"}, false},
-      {"continue", Block(kContinue, 0), {"continue;"}, false},
-      {"break", Block(kBreak, 0), {"break;"}, false},
-      {"for", Block(kFor, 5, 5), {"for (n2 = 0; n2 < 5; n2++) {"}, false},
-      {"call", Block(kSubCall, 9, 3, 0, 0, "Sub3"), {"user_sub_3();"}, false},
-      {"return", Block(kReturn, 10), {"return;"}, true},
-      {"motor fixed", Block(kMotorFwd, kMotorFwd, 50, -50), {"motor(50, -50);"}, true},
-      {"motor right variable", Block(kMotorVar, kMotorVar, 40, 0, 3), {"motor(40, gV[VAR_C]);"}, true},
-      {"motor left variable", Block(kMotorVar, kMotorVar, 0, 30, 2000), {"motor(gV[VAR_B], 30);"}, true},
-      {"motor both variable", Block(kMotorVar, kMotorVar, 0, 0, 26001), {"motor(gV[VAR_Z], gV[VAR_A]);"}, true},
-      {"stop", Block(kMotorStop, kMotorStop), {"motor(0, 0);"}, true},
-      {"wait fixed", Block(kWait, kWait, 1500), {"wait_ms(1500);"}, true},
-      {"wait variable A", Block(kWait, kWait, 1500, 100), {"wait_ms((UINT)gV[0]);"}, true},
-      {"wait variable Z", Block(kWait, kWait, 0, 2600), {"wait_ms((UINT)gV[25]);"}, true},
-      {"timer start T3", Block(kTimer, kTimer, 0, 20000), {"clr_timer(2);"}, true},
-      {"variable", Block(kVar, 31, 21, 5), {"gV[VAR_A] = gV[VAR_B] + 5;"}, true},
-      {"variable without operator", Block(kVar, 31, 20, 5), {"gV[VAR_A] = gV[VAR_B];"}, true},
-      {"c code", Block(kCode, 33, 0, 0, 0, "gV[VAR_A]++;"), {"gV[VAR_A]++;"}, true},
-      {"led on", Block(kLedGreenOn, kLedGreenOn, 1, 1), {"set_Led(1, LED_ON);"}, true},
-      {"led off", Block(kLedRedOff, kLedRedOff, 2, 0), {"set_Led(2, LED_OFF);"}, true},
-      {"pwm", Block(kPwm, kPwm, 50250, 999400, 525999),
+      {"end", MakeBlock(kEnd, kEndOfIf), {"}"}, false},
+      {"else", MakeBlock(kElse, 0), {"} else {"}, false},
+      {"continue", MakeBlock(kContinue, 0), {"continue;"}, false},
+      {"break", MakeBlock(kBreak, 0), {"break;"}, false},
+      {"for", MakeBlock(kFor, 5, 5), {"for (n2 = 0; n2 < 5; n2++) {"}, false},
+      {"call", MakeBlock(kSubCall, 9, 3, 0, 0, "Sub3"), {"user_sub_3();"}, false},
+      {"return", MakeBlock(kReturn, 10), {"return;"}, true},
+      {"motor fixed", MakeBlock(kMotorFwd, kMotorFwd, 50, -50), {"motor(50, -50);"}, true},
+      {"motor right variable", MakeBlock(kMotorVar, kMotorVar, 40, 0, 3), {"motor(40, gV[VAR_C]);"}, true},
+      {"motor left variable", MakeBlock(kMotorVar, kMotorVar, 0, 30, 2000), {"motor(gV[VAR_B], 30);"}, true},
+      {"motor both variable", MakeBlock(kMotorVar, kMotorVar, 0, 0, 26001), {"motor(gV[VAR_Z], gV[VAR_A]);"}, true},
+      {"stop", MakeBlock(kMotorStop, kMotorStop), {"motor(0, 0);"}, true},
+      {"wait fixed", MakeBlock(kWait, kWait, 1500), {"wait_ms(1500);"}, true},
+      {"wait variable A", MakeBlock(kWait, kWait, 1500, 100), {"wait_ms((UINT)gV[0]);"}, true},
+      {"wait variable Z", MakeBlock(kWait, kWait, 0, 2600), {"wait_ms((UINT)gV[25]);"}, true},
+      {"timer start T3", MakeBlock(kTimer, kTimer, 0, 20000), {"clr_timer(2);"}, true},
+      {"variable", MakeBlock(kVar, 31, 21, 5), {"gV[VAR_A] = gV[VAR_B] + 5;"}, true},
+      {"variable without operator", MakeBlock(kVar, 31, 20, 5), {"gV[VAR_A] = gV[VAR_B];"}, true},
+      {"c code", MakeBlock(kCode, 33, 0, 0, 0, "gV[VAR_A]++;"), {"gV[VAR_A]++;"}, true},
+      {"led on", MakeBlock(kLedGreenOn, kLedGreenOn, 1, 1), {"set_Led(1, LED_ON);"}, true},
+      {"led off", MakeBlock(kLedRedOff, kLedRedOff, 2, 0), {"set_Led(2, LED_OFF);"}, true},
+      {"pwm", MakeBlock(kPwm, kPwm, 50250, 999400, 525999),
        {"gPwm[0] = 0x32;", "gPwm[1] = 0x32 | 0x80;", "gPwm[3] = gV[VAR_A] < 0 ? (gV[VAR_A] * -1) | 0x80 : gV[VAR_A];",
         "gPwm[4] = gV[VAR_Z] < 0 ? gV[VAR_Z] * -1 : gV[VAR_Z] | 0x80;", "pwm_out();"},
        true},
-      {"pwm all off", Block(kPwm, kPwm, 999999, 999999, 999999), {"pwm_out();"}, true},
-      {"servo CN8 at 50", Block(kServo, kServo, 80050), {"cn8_servo(1500);"}, true},
-      {"servo CN7 at 0", Block(kServo, kServo, 70000), {"cn7_servo(500);"}, true},
-      {"output high", Block(kOut, kOut, 2, 1), {"set_Lat(CN3, HIGH);"}, true},
-      {"output low CN10", Block(kOut, kOut, 9, 0), {"set_Lat(CN10, LOW);"}, true},
-      {"lcd text", Block(kLcd, kLcd, 100000, 0, 0, "Hello"), {"lcd_putX(2, (ROMC *)\"Hello\");"}, true},
-      {"lcd one variable", Block(kLcd, kLcd, 10300), {"lcd_puts_var1(1, VAR_C);"}, true},
-      {"lcd two variables", Block(kLcd, kLcd, 20102), {"lcd_puts_var2(1, VAR_A, VAR_B);"}, true},
-      {"lcd two variables, second missing", Block(kLcd, kLcd, 20100), {""}, true},
-      {"lcd three variables", Block(kLcd, kLcd, 30102, 30000), {"lcd_puts_var3(1, VAR_A, VAR_B, VAR_C);"}, true},
-      {"lcd four variables", Block(kLcd, kLcd, 140102, 30400), {"lcd_puts_var4(2, VAR_A, VAR_B, VAR_C, VAR_D);"}, true},
-      {"lcd sensors", Block(kLcd, kLcd, 52728, 293000), {"lcd_puts_sensor(1, CN1, CN2, CN3, CN4);"}, true},
-      {"lcd sensors with a variable", Block(kLcd, kLcd, 52728, 30000), {""}, true},
-      {"lcd unknown format", Block(kLcd, kLcd, 70000), {""}, true},
-      {"ultrasonic stop", Block(kUss, kUss, 0, 0), {"set_Uss(I2C_WCMD_STOP);"}, true},
-      {"ultrasonic start", Block(kUss, kUss, 0, 1), {"set_Uss(I2C_WCMD_START);"}, true},
-      {"ultrasonic read", Block(kUss, kUss, 0, 2), {"get_Uss(USS1);"}, true},
-      {"receiver statement", Block(kReceiver, kReceiver, 1), {}, true},
-      {"set-up record", Block(kSetup, 7, 111111, 110000), {}, true},
+      {"pwm all off", MakeBlock(kPwm, kPwm, 999999, 999999, 999999), {"pwm_out();"}, true},
+      {"servo CN8 at 50", MakeBlock(kServo, kServo, 80050), {"cn8_servo(1500);"}, true},
+      {"servo CN7 at 0", MakeBlock(kServo, kServo, 70000), {"cn7_servo(500);"}, true},
+      {"output high", MakeBlock(kOut, kOut, 2, 1), {"set_Lat(CN3, HIGH);"}, true},
+      {"output low CN10", MakeBlock(kOut, kOut, 9, 0), {"set_Lat(CN10, LOW);"}, true},
+      {"lcd text", MakeBlock(kLcd, kLcd, 100000, 0, 0, "Hello"), {"lcd_putX(2, (ROMC *)\"Hello\");"}, true},
+      {"lcd one variable", MakeBlock(kLcd, kLcd, 10300), {"lcd_puts_var1(1, VAR_C);"}, true},
+      {"lcd two variables", MakeBlock(kLcd, kLcd, 20102), {"lcd_puts_var2(1, VAR_A, VAR_B);"}, true},
+      {"lcd two variables, second missing", MakeBlock(kLcd, kLcd, 20100), {""}, true},
+      {"lcd three variables", MakeBlock(kLcd, kLcd, 30102, 30000), {"lcd_puts_var3(1, VAR_A, VAR_B, VAR_C);"}, true},
+      {"lcd four variables", MakeBlock(kLcd, kLcd, 140102, 30400), {"lcd_puts_var4(2, VAR_A, VAR_B, VAR_C, VAR_D);"}, true},
+      {"lcd sensors", MakeBlock(kLcd, kLcd, 52728, 293000), {"lcd_puts_sensor(1, CN1, CN2, CN3, CN4);"}, true},
+      {"lcd sensors with a variable", MakeBlock(kLcd, kLcd, 52728, 30000), {""}, true},
+      {"lcd unknown format", MakeBlock(kLcd, kLcd, 70000), {""}, true},
+      {"ultrasonic stop", MakeBlock(kUss, kUss, 0, 0), {"set_Uss(I2C_WCMD_STOP);"}, true},
+      {"ultrasonic start", MakeBlock(kUss, kUss, 0, 1), {"set_Uss(I2C_WCMD_START);"}, true},
+      {"ultrasonic read", MakeBlock(kUss, kUss, 0, 2), {"get_Uss(USS1);"}, true},
+      {"receiver statement", MakeBlock(kReceiver, kReceiver, 1), {}, true},
+      {"set-up record", MakeBlock(kSetup, 7, 111111, 110000), {}, true},
   };
 }
 
@@ -141,7 +131,7 @@ TEST_F(CodeGenTest, StatementOfEveryKind) {
 
 TEST_F(CodeGenTest, PwmCodeRanges) {
   // Brake (200), full forward (127), 399 (reverse 199), zero.
-  const QStringList lines = Statement(Block(kPwm, kPwm, 200127, 399000, 999999));
+  const QStringList lines = Statement(MakeBlock(kPwm, kPwm, 200127, 399000, 999999));
   EXPECT_EQ(lines, (QStringList{"gPwm[0] = 0x00 | 0x80;", "gPwm[1] = 0x7F;", "gPwm[2] = 0xC7 | 0x80;",
                                 "gPwm[3] = 0x00;", "pwm_out();"}));
 }
@@ -159,7 +149,7 @@ TEST_F(CodeGenTest, LcdTextIsEscapedForTheBoardCompiler) {
   // 0x5C (ソ = 83 5C, 表 = 95 5C): the board's compiler reads bytes, so that
   // byte needs a backslash of its own.
   const QString text = QStringLiteral("ソ表\"\\xア");
-  const QStringList line = Statement(Block(kLcd, kLcd, 0, 0, 0, text));
+  const QStringList line = Statement(MakeBlock(kLcd, kLcd, 0, 0, 0, text));
   ASSERT_EQ(line.size(), 1);
   const QByteArray bytes = ToAnsi(line[0]);
   EXPECT_TRUE(bytes.contains(QByteArray("(ROMC *)\"\x83\x5C\x5C\x95\x5C\x5C\\\"\\\\x\x83\x41\");")))
@@ -196,12 +186,12 @@ struct ConditionCase {
 // Sensor condition values: connector index c, operator, operand choice s,
 // boards b1 (left) and b2 (right).
 QWEAVE Sensor(int threshold, int c, int op, int s = 0, int b1 = 0, int b2 = 0) {
-  return Block(kIf, 14, threshold, s * 10000 + c * 10 + op, b1 * 100000 + b2 * 10000);
+  return MakeBlock(kIf, 14, threshold, s * 10000 + c * 10 + op, b1 * 100000 + b2 * 10000);
 }
 
 std::vector<ConditionCase> ConditionCases() {
   return {
-      {"always", Block(kWhile, 1), "TRUE"},
+      {"always", MakeBlock(kWhile, 1), "TRUE"},
       {"analog fixed", Sensor(50, 2, 1), "gAD[CN3] > 511"},
       {"ping fixed", Sensor(50, 2, 1), "get_ping(CN3) > 500", 0, kModePing},
       {"ping in the timer sub-program", Sensor(50, 2, 1), "gAD[CN3] > 511", 30, kModePing},
@@ -233,34 +223,34 @@ std::vector<ConditionCase> ConditionCases() {
       {"board 2 sensor, operand out of range", Sensor(50, 2, 1, 37, 2), "sub_io_get_sensor(2, CN3) > ", 5,
        kModeInput, false},
       {"operand out of range", Sensor(50, 2, 1, 37), "", 0, kModeInput, false},
-      {"direction 6D", Block(kIf, 15, 90010, 100000), "judge_dir(1, 90, 10)"},
-      {"direction 9D", Block(kIf, 15, 90010, 200000), "judge_bno(2, 90, 10)"},
-      {"direction HMC", Block(kIf, 15, 90010, 0), "judge_hmc(90, 10)"},
-      {"direction variables", Block(kIf, 15, 0, 103004), "judge_dir(1, gV[VAR_C], gV[VAR_D])"},
-      {"direction without sensor", Block(kIf, 15, 90010, 100000), "90, 10)", 0, kModeInput, false},
-      {"timer fixed", Block(kIf, 30, 1500, 0), "get_timer(T1) < 1500L"},
-      {"timer variable", Block(kIf, 30, 0, 10201), "get_timer(T2) > gV[VAR_B]"},
-      {"variable", Block(kIf, 31, 3000, 10), "gV[VAR_A] < 10"},
-      {"c code", Block(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1"), "gV[VAR_A] > 1"},
-      {"c code with comment", Block(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1  \t// check"), "gV[VAR_A] > 1"},
-      {"led", Block(kIf, 35, 2, 1), "get_Led(2) == LED_ON"},
-      {"output", Block(kWhile, 40, 0, 0), "get_Lat(CN1) == LOW"},
-      {"receiver R1", Block(kIf, 43, 1), "chk_vxk5830(PSx_R1)"},
-      {"receiver right stick pressed", Block(kIf, 43, 4096 + 8192), "chk_vxk5830(PSx_R3)"},
-      {"receiver right stick", Block(kIf, 43, 4096, 3), "chk_vxk5830(PSx_RJ3)"},
-      {"receiver left stick", Block(kIf, 43, 16384, 5), "chk_vxk5830(PSx_LJ5)"},
-      {"receiver left stick pressed", Block(kIf, 43, 16384 + 32768), "chk_vxk5830(PSx_L3)"},
-      {"receiver no key", Block(kIf, 43, 0), "chk_vxk5830()", 0, kModeInput, false},
-      {"ultrasonic fixed", Block(kIf, 44, 30, 10000), "get_Uss(USS2) < 30"},
-      {"ultrasonic variable", Block(kIf, 44, 0, 501), "get_Uss(USS1) > gV[VAR_E]"},
-      {"camera any", Block(kIf, 45, 0), "i2c_get_pixy()"},
-      {"camera position and size", Block(kIf, 45, 112202, 50050),
+      {"direction 6D", MakeBlock(kIf, 15, 90010, 100000), "judge_dir(1, 90, 10)"},
+      {"direction 9D", MakeBlock(kIf, 15, 90010, 200000), "judge_bno(2, 90, 10)"},
+      {"direction HMC", MakeBlock(kIf, 15, 90010, 0), "judge_hmc(90, 10)"},
+      {"direction variables", MakeBlock(kIf, 15, 0, 103004), "judge_dir(1, gV[VAR_C], gV[VAR_D])"},
+      {"direction without sensor", MakeBlock(kIf, 15, 90010, 100000), "90, 10)", 0, kModeInput, false},
+      {"timer fixed", MakeBlock(kIf, 30, 1500, 0), "get_timer(T1) < 1500L"},
+      {"timer variable", MakeBlock(kIf, 30, 0, 10201), "get_timer(T2) > gV[VAR_B]"},
+      {"variable", MakeBlock(kIf, 31, 3000, 10), "gV[VAR_A] < 10"},
+      {"c code", MakeBlock(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1"), "gV[VAR_A] > 1"},
+      {"c code with comment", MakeBlock(kIf, 33, 0, 0, 0, "gV[VAR_A] > 1  \t// check"), "gV[VAR_A] > 1"},
+      {"led", MakeBlock(kIf, 35, 2, 1), "get_Led(2) == LED_ON"},
+      {"output", MakeBlock(kWhile, 40, 0, 0), "get_Lat(CN1) == LOW"},
+      {"receiver R1", MakeBlock(kIf, 43, 1), "chk_vxk5830(PSx_R1)"},
+      {"receiver right stick pressed", MakeBlock(kIf, 43, 4096 + 8192), "chk_vxk5830(PSx_R3)"},
+      {"receiver right stick", MakeBlock(kIf, 43, 4096, 3), "chk_vxk5830(PSx_RJ3)"},
+      {"receiver left stick", MakeBlock(kIf, 43, 16384, 5), "chk_vxk5830(PSx_LJ5)"},
+      {"receiver left stick pressed", MakeBlock(kIf, 43, 16384 + 32768), "chk_vxk5830(PSx_L3)"},
+      {"receiver no key", MakeBlock(kIf, 43, 0), "chk_vxk5830()", 0, kModeInput, false},
+      {"ultrasonic fixed", MakeBlock(kIf, 44, 30, 10000), "get_Uss(USS2) < 30"},
+      {"ultrasonic variable", MakeBlock(kIf, 44, 0, 501), "get_Uss(USS1) > gV[VAR_E]"},
+      {"camera any", MakeBlock(kIf, 45, 0), "i2c_get_pixy()"},
+      {"camera position and size", MakeBlock(kIf, 45, 112202, 50050),
        "chk_pixydat_p(1, 0x0122) && get_pixydat_s(1) > ((UINT)50 * (UINT)50)"},
-      {"camera position", Block(kIf, 45, 200702), "chk_pixydat_p(2, 0x0007) && get_pixydat_s(2) > ((UINT)0 * (UINT)0)"},
-      {"camera cells", Block(kIf, 45, 274700), "chk_pixydat_p(2, 0x0747)"},
-      {"camera size", Block(kIf, 45, 100001, 10020), "get_pixydat_s(1) < ((UINT)10 * (UINT)20)"},
-      {"camera signature only", Block(kIf, 45, 300000), "", 0, kModeInput, false},
-      {"older sensor number", Block(kIf, 13, 50, 21), "", 0, kModeInput, false},
+      {"camera position", MakeBlock(kIf, 45, 200702), "chk_pixydat_p(2, 0x0007) && get_pixydat_s(2) > ((UINT)0 * (UINT)0)"},
+      {"camera cells", MakeBlock(kIf, 45, 274700), "chk_pixydat_p(2, 0x0747)"},
+      {"camera size", MakeBlock(kIf, 45, 100001, 10020), "get_pixydat_s(1) < ((UINT)10 * (UINT)20)"},
+      {"camera signature only", MakeBlock(kIf, 45, 300000), "", 0, kModeInput, false},
+      {"older sensor number", MakeBlock(kIf, 13, 50, 21), "", 0, kModeInput, false},
   };
 }
 
@@ -314,8 +304,8 @@ TEST_F(CodeGenTest, VariableStatementsAndConditionsCompile) {
   QStringList body;
   auto add = [&](int ro, int op2, int cno, int w, int io1, int io2) {
     const int boards = io1 * 100000 + io2 * 10000;
-    body << VarBlockText(Block(kVar, cno, 1 * 10000 + ro * 10 + op2, w, boards), true);  // B = ...
-    const QWEAVE cond = Block(kIf, cno, 1 * 10000 + 3000 + ro * 10 + op2, w, boards);     // B < ...
+    body << VarBlockText(MakeBlock(kVar, cno, 1 * 10000 + ro * 10 + op2, w, boards), true);  // B = ...
+    const QWEAVE cond = MakeBlock(kIf, cno, 1 * 10000 + 3000 + ro * 10 + op2, w, boards);     // B < ...
     body << QStringLiteral("if (") + BuildCondition(cond, 1) + QStringLiteral(") {") << "}";
   };
   for (const auto& [io1, io2] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{0, 3}})
@@ -369,7 +359,7 @@ QStringList Numbered(const QStringList& texts) {
 const QString kRule = QStringLiteral("//") + QString(80, '-');
 
 TEST_F(CodeGenTest, ViewOfASubProgramPage) {
-  TestPage page({Block(kFor, 5, 3), Block(kWait, kWait, 1000), Block(kEnd, kEndOfFor)});
+  TestPage page({MakeBlock(kFor, 5, 3), MakeBlock(kWait, kWait, 1000), MakeBlock(kEnd, kEndOfFor)});
   Listing view;
   GenerateViewSource({page.data(), page.count(), QStringLiteral("Sub-2 [ Line ]"), QString()}, 2, view);
   EXPECT_EQ(view.Lines(), Numbered({kRule, "#include \"V_Main.h\"", "#include \"V_I2C.h\"", "#include \"V_SIO.h\"",
@@ -383,7 +373,7 @@ TEST_F(CodeGenTest, LoopCountersAndReceiverStartInEveryFunction) {
   // receiver start unindented right after it; four-space levels.
   TAB_Spc_ = 4;
   SetupFlags.useVXK5830 = true;
-  TestPage page({Block(kFor, 5, 2), Block(kFor, 5, 3), Block(kEnd, kEndOfFor), Block(kEnd, kEndOfFor)});
+  TestPage page({MakeBlock(kFor, 5, 2), MakeBlock(kFor, 5, 3), MakeBlock(kEnd, kEndOfFor), MakeBlock(kEnd, kEndOfFor)});
   Listing out;
   EmitProgram({page.data(), page.count(), 0, "Robot.C", true}, out);
   EXPECT_EQ(out.Lines(), Numbered({"// Program Name : Robot.C", kRule, "void user_main(void)", "{", "    int n1,n2;",
@@ -391,7 +381,7 @@ TEST_F(CodeGenTest, LoopCountersAndReceiverStartInEveryFunction) {
                                    "        for (n2 = 0; n2 < 3; n2++) {", "        }", "    }", "}", kRule}));
 
   Listing none;
-  TestPage plain({Block(kWait, kWait, 5)});
+  TestPage plain({MakeBlock(kWait, kWait, 5)});
   SetupFlags.useVXK5830 = false;
   EmitLoopCounters(plain.data(), plain.count(), none);
   EXPECT_EQ(none.Count(), 0);
@@ -414,8 +404,8 @@ TEST_F(CodeGenTest, ProgramNames) {
 }
 
 TEST_F(CodeGenTest, SubProgramsInOrderOfFirstCall) {
-  TestPage main({Block(kSubCall, 9, 3, 0, 0, "Three"), Block(kSubCall, 9, 1, 0, 0, "One"),
-             Block(kSubCall, 9, 3, 0, 0, "Other"), Block(kWait, kWait, 1)});
+  TestPage main({MakeBlock(kSubCall, 9, 3, 0, 0, "Three"), MakeBlock(kSubCall, 9, 1, 0, 0, "One"),
+             MakeBlock(kSubCall, 9, 3, 0, 0, "Other"), MakeBlock(kWait, kWait, 1)});
   const SubProgramList subs = CollectSubPrograms(main.data(), main.count());
   ASSERT_EQ(subs.size(), 2u);
   EXPECT_EQ(subs[0], std::make_pair(3, QStringLiteral("Three")));
@@ -425,7 +415,7 @@ TEST_F(CodeGenTest, SubProgramsInOrderOfFirstCall) {
   EXPECT_EQ(raw.Lines(), (QStringList{"// Functions", kRule, "void user_sub_3(void);", "void user_sub_1(void);",
                                       "void user_main(void);", kRule}));
   EXPECT_FALSE(CallsTimerInterrupt(main.data(), main.count()));
-  TestPage withTimer({Block(kSubCall, 9, 30, 0, 0, "Tick")});
+  TestPage withTimer({MakeBlock(kSubCall, 9, 30, 0, 0, "Tick")});
   EXPECT_TRUE(CallsTimerInterrupt(withTimer.data(), withTimer.count()));
 }
 
@@ -636,29 +626,29 @@ class WholeBuildTest : public CodeGenTest {
 
 TestPage RobotMain() {
   return TestPage({
-      Block(kLcd, kLcd, 0, 0, 0, "Ready"),
-      Block(kTimer, kTimer, 0, 0),
-      Block(kWhile, 1),
-      Block(kIf, 14, 50, 21),
-      Block(kMotorFwd, kMotorFwd, 60, 60),
-      Block(kElseIf, 30, 3000, 1),
-      Block(kSpinLeft, kSpinLeft, -40, 40),
-      Block(kFor, 5, 3),
-      Block(kLedRedOn, kLedRedOn, 1, 1),
-      Block(kWait, kWait, 200),
-      Block(kLedRedOff, kLedRedOff, 1, 0),
-      Block(kWait, kWait, 200),
-      Block(kEnd, kEndOfFor),
-      Block(kElse, 0),
-      Block(kMotorStop, kMotorStop),
-      Block(kIf, 31, 3000, 10),
-      Block(kBreak, 0),
-      Block(kEnd, kEndOfIf),
-      Block(kVar, 31, 11, 1),
-      Block(kEnd, kEndOfIf),
-      Block(kEnd, kEndOfWhile),
-      Block(kOut, kOut, 8, 1),
-      Block(kCode, 33, 0, 0, 0, "gV[VAR_B] = gAD[CN1] / 4;"),
+      MakeBlock(kLcd, kLcd, 0, 0, 0, "Ready"),
+      MakeBlock(kTimer, kTimer, 0, 0),
+      MakeBlock(kWhile, 1),
+      MakeBlock(kIf, 14, 50, 21),
+      MakeBlock(kMotorFwd, kMotorFwd, 60, 60),
+      MakeBlock(kElseIf, 30, 3000, 1),
+      MakeBlock(kSpinLeft, kSpinLeft, -40, 40),
+      MakeBlock(kFor, 5, 3),
+      MakeBlock(kLedRedOn, kLedRedOn, 1, 1),
+      MakeBlock(kWait, kWait, 200),
+      MakeBlock(kLedRedOff, kLedRedOff, 1, 0),
+      MakeBlock(kWait, kWait, 200),
+      MakeBlock(kEnd, kEndOfFor),
+      MakeBlock(kElse, 0),
+      MakeBlock(kMotorStop, kMotorStop),
+      MakeBlock(kIf, 31, 3000, 10),
+      MakeBlock(kBreak, 0),
+      MakeBlock(kEnd, kEndOfIf),
+      MakeBlock(kVar, 31, 11, 1),
+      MakeBlock(kEnd, kEndOfIf),
+      MakeBlock(kEnd, kEndOfWhile),
+      MakeBlock(kOut, kOut, 8, 1),
+      MakeBlock(kCode, 33, 0, 0, 0, "gV[VAR_B] = gAD[CN1] / 4;"),
   });
 }
 
@@ -677,15 +667,15 @@ TEST_F(WholeBuildTest, MainPageWithoutSubPrograms) {
 TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
   SetupFlags.useVXK5830 = true;
   SetupFlags.useUss = true;
-  pages_.files["Turn"] = TestPage({Block(kSpinRight, kSpinRight, 50, -50), Block(kWait, kWait, 0, 300), Block(kReturn, 10)});
-  pages_.files["Blink"] = TestPage({Block(kFor, 5, 2), Block(kLedGreenOn, kLedGreenOn, 0, 1),
-                                Block(kFor, 5, 2), Block(kWait, kWait, 100), Block(kEnd, kEndOfFor),
-                                Block(kEnd, kEndOfFor)});
-  pages_.files["Tick"] = TestPage({Block(kIf, 14, 50, 61), Block(kVar, 31, 11, 1), Block(kEnd, kEndOfIf)});
+  pages_.files["Turn"] = TestPage({MakeBlock(kSpinRight, kSpinRight, 50, -50), MakeBlock(kWait, kWait, 0, 300), MakeBlock(kReturn, 10)});
+  pages_.files["Blink"] = TestPage({MakeBlock(kFor, 5, 2), MakeBlock(kLedGreenOn, kLedGreenOn, 0, 1),
+                                MakeBlock(kFor, 5, 2), MakeBlock(kWait, kWait, 100), MakeBlock(kEnd, kEndOfFor),
+                                MakeBlock(kEnd, kEndOfFor)});
+  pages_.files["Tick"] = TestPage({MakeBlock(kIf, 14, 50, 61), MakeBlock(kVar, 31, 11, 1), MakeBlock(kEnd, kEndOfIf)});
   pages_.SetMain(dir_.path() + "/User_HX9P/Calls.Qwf",
-                 TestPage({Block(kSubCall, 9, 3, 0, 0, "Turn"), Block(kSubCall, 9, 30, 0, 0, "Tick"),
-                       Block(kWhile, 44, 20, 0), Block(kSubCall, 9, 1, 0, 0, "Blink"),
-                       Block(kSubCall, 9, 3, 0, 0, "Other"), Block(kEnd, kEndOfWhile)}));
+                 TestPage({MakeBlock(kSubCall, 9, 3, 0, 0, "Turn"), MakeBlock(kSubCall, 9, 30, 0, 0, "Tick"),
+                       MakeBlock(kWhile, 44, 20, 0), MakeBlock(kSubCall, 9, 1, 0, 0, "Blink"),
+                       MakeBlock(kSubCall, 9, 3, 0, 0, "Other"), MakeBlock(kEnd, kEndOfWhile)}));
   pages_.open[3] = true;  // open before the build: closed after it too
   ConnMode[6] = kModePing;
   Listing listing;
@@ -700,8 +690,8 @@ TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
 TEST_F(WholeBuildTest, SubProgramPageAlone) {
   // Built while Sub-2 is current: its function alone, no prototypes, and the
   // timer interrupt still judged from the Main page.
-  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({Block(kSubCall, 9, 30, 0, 0, "Tick")}));
-  pages_.pages[2] = TestPage({Block(kWait, kWait, 10), Block(kMotorBwd, kMotorBwd, -30, -30)});
+  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({MakeBlock(kSubCall, 9, 30, 0, 0, "Tick")}));
+  pages_.pages[2] = TestPage({MakeBlock(kWait, kWait, 10), MakeBlock(kMotorBwd, kMotorBwd, -30, -30)});
   pages_.paths[2] = dir_.path() + "/Back.Qwf";
   pages_.open[2] = true;
   settings_.curPage = 2;
@@ -718,9 +708,9 @@ TEST_F(WholeBuildTest, SubProgramPageAlone) {
 }
 
 TEST_F(WholeBuildTest, MissingSubProgramFileFailsTheBuild) {
-  pages_.files["Turn"] = TestPage({Block(kWait, kWait, 10)});
+  pages_.files["Turn"] = TestPage({MakeBlock(kWait, kWait, 10)});
   pages_.SetMain(dir_.path() + "/Main.Qwf",
-                 TestPage({Block(kSubCall, 9, 1, 0, 0, "Turn"), Block(kSubCall, 9, 2, 0, 0, "Gone")}));
+                 TestPage({MakeBlock(kSubCall, 9, 1, 0, 0, "Turn"), MakeBlock(kSubCall, 9, 2, 0, 0, "Gone")}));
   Listing listing;
   BuildFailure failure;
   EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
@@ -730,7 +720,7 @@ TEST_F(WholeBuildTest, MissingSubProgramFileFailsTheBuild) {
 }
 
 TEST_F(WholeBuildTest, UnwritableFilesFailTheBuild) {
-  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({Block(kWait, kWait, 10)}));
+  pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({MakeBlock(kWait, kWait, 10)}));
   Listing listing;
   BuildFailure failure;
 

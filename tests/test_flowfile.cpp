@@ -449,21 +449,6 @@ TEST(FlowFileSetup, SetUpButtonFollowsTheRecordAndTheSetUpDefault) {
 
 namespace {
 // Lets no file grow beyond `limit` bytes while it lives (works for root too).
-struct FileSizeLimit {
-  rlimit saved{};
-  void (*savedHandler)(int);
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit l = saved;
-    l.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
-  }
-};
 }  // namespace
 
 TEST(FileSave, AFailedWriteKeepsThePreviousFile) {

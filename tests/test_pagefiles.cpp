@@ -13,6 +13,7 @@
 
 #include <csignal>
 
+#include "tests/support/TestEnv.h"
 #include "editor/BlockButton.h"
 #include "editor/FileNames.h"
 #include "editor/PageWidgets.h"
@@ -115,21 +116,6 @@ void PrintTo(const Rec& r, std::ostream* os) {
 
 // Lets no file grow beyond `limit` bytes while it lives (root is not stopped by
 // file permissions, this stops every writer).
-struct FileSizeLimit {
-  rlimit saved{};
-  void (*savedHandler)(int);
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit l = saved;
-    l.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
-  }
-};
 
 const std::initializer_list<Rec> kSample = {
     {kIf, 14, 101050, 2, 0, QString::fromUtf8("前進")},

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
 #include "platform/AppPaths.h"
 
 QString InstallDir() { return QStringLiteral(QWEAVE_SOURCE_DIR "/install/"); }
@@ -46,4 +48,28 @@ QByteArray ReadFileBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QWEAVE MakeBlock(int sno, int cno, int val1, int val2, int val3, const QString& cmt) {
+  QWEAVE b;
+  b.sno = sno;
+  b.cno = cno;
+  b.val1 = val1;
+  b.val2 = val2;
+  b.val3 = val3;
+  b.cmt = cmt;
+  return b;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t limit) {
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit l = saved_;
+  l.rlim_cur = limit;
+  setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, savedHandler_);
 }

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
+#include "shared/QWeave.h"
+
 // The source tree's install/ folder (what the program runs with).
 QString InstallDir();
 
@@ -26,3 +30,20 @@ class TestProgramDir {
 // Writes bytes to a file, creating its folder; returns false on failure.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
+
+// A block record with the given kind, command number, values and comment.
+QWEAVE MakeBlock(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = QString());
+
+// Limits the size of files this process may write while it lives, so a test
+// can make a write fail part way; writing past it fails instead of raising a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedHandler_)(int) = nullptr;
+};
