@@ -26,8 +26,10 @@ build: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # The program folder: the executable with the installation's files beside it.
+# Updated in place, so the settings file and the programs saved in the user
+# folders survive the next `make run`.
 program: build
-	rm -rf $(PROGRAM_DIR) && mkdir -p $(PROGRAM_DIR)
+	mkdir -p $(PROGRAM_DIR)/User_pKnit $(PROGRAM_DIR)/User_HX9P $(PROGRAM_DIR)/User_NB
 	cp -r install/. $(PROGRAM_DIR)/
 	cp $(RELEASE_DIR)/QWeave_Hx9P $(RELEASE_DIR)/QWeaveSetupMenu $(PROGRAM_DIR)/
 
