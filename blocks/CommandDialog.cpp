@@ -1,5 +1,6 @@
 #include "blocks/CommandDialog.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +47,16 @@ void TCommandDialog::FitToBase() {
 void TCommandDialog::EnterMovesToOk(QWidget* box) { box->installEventFilter(this); }
 
 void TCommandDialog::reject() { done(mrCancel); }
+
+void TCommandDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
 
 bool TCommandDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

@@ -38,5 +38,7 @@ class TCommandDialog : public QDialog {
   void EnterMovesToOk(QWidget* box);
 
   void reject() override;  // Esc and the close box: Cancel
+  // Enter on a focused button presses it, as on the board's home platform.
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

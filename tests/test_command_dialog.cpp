@@ -53,8 +53,8 @@ TEST(CommandDialog, EnterMovesToOkAndEscCancels) {
       QTest::keyClick(d.edtCmt, static_cast<Qt::Key>(c.key));
       if (c.key == Qt::Key_Return) {
         EXPECT_EQ(d.focusWidget(), d.btnOk);
-        EXPECT_TRUE(d.isVisible());  // Enter never accepts
-        QTest::mouseClick(d.btnOk, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());  // Enter in a text box never accepts
+        QTest::keyClick(d.btnOk, Qt::Key_Return);  // Enter on the focused OK presses it
       }
       return d.result();
     });
