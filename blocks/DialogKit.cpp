@@ -1,6 +1,7 @@
 #include "blocks/DialogKit.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
@@ -33,5 +34,13 @@ QToolButton* NewGlyphButton(QWidget* parent, const char* name, const QRect& geom
   button->setFocusPolicy(Qt::NoFocus);
   button->setIconSize(iconSize);
   button->setGeometry(geometry);
+  return button;
+}
+
+QPushButton* NewStepButton(QWidget* parent, const char* caption, const QRect& geometry, std::function<void()> step) {
+  auto* button = new QPushButton(QLatin1String(caption), parent);
+  button->setAutoDefault(false);
+  button->setGeometry(geometry);
+  QObject::connect(button, &QPushButton::clicked, parent, std::move(step));
   return button;
 }

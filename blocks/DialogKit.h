@@ -3,9 +3,12 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 #include "shared/Glyphs.h"
 
 class QComboBox;
+class QPushButton;
 class QSlider;
 class QToolButton;
 class QWidget;
@@ -28,3 +31,7 @@ void SelectItemOrFirst(QComboBox* list, int index);
 // A dialog's flat picture button, which never takes the focus.
 QToolButton* NewGlyphButton(QWidget* parent, const char* name, const QRect& geometry,
                             QSize iconSize = kPaletteGlyphSize);
+
+// One of the step buttons beside a track bar ("<<-", "<-", "->", "->>"):
+// never the default button; a click runs `step`.
+QPushButton* NewStepButton(QWidget* parent, const char* caption, const QRect& geometry, std::function<void()> step);

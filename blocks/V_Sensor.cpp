@@ -83,17 +83,10 @@ TfrmSensor::TfrmSensor(QWidget* owner) : TCommandDialog(owner) {
   tBar->setPageStep(10);
   tBar->setTickInterval(10);
   tBar->setTickPosition(QSlider::TicksBelow);
-  auto step = [this](const char* caption, int x, int by) {
-    QPushButton* b = new QPushButton(QString::fromLatin1(caption), pnlTrack);
-    b->setAutoDefault(false);
-    b->setGeometry(x, 40, 60, 26);
-    connect(b, &QPushButton::clicked, this, [this, by] { StepClick(by); });
-    return b;
-  };
-  btn10Down = step("<<-", 0, -10);
-  btn1Down = step("<-", 63, -1);
-  btn1Up = step("->", 126, 1);
-  btn10Up = step("->>", 189, 10);
+  btn10Down = NewStepButton(pnlTrack, "<<-", QRect(0, 40, 60, 26), [this] { StepClick(-10); });
+  btn1Down = NewStepButton(pnlTrack, "<-", QRect(63, 40, 60, 26), [this] { StepClick(-1); });
+  btn1Up = NewStepButton(pnlTrack, "->", QRect(126, 40, 60, 26), [this] { StepClick(1); });
+  btn10Up = NewStepButton(pnlTrack, "->>", QRect(189, 40, 60, 26), [this] { StepClick(10); });
 
   ppIdMenu = new QMenu(this);
   for (int id = 0; id < kIdCount; ++id)

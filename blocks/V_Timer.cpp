@@ -29,14 +29,6 @@ constexpr int kRowY = 30;
 
 bool IsCondition(int sno) { return sno == kIf || sno == kElseIf || sno == kWhile; }
 
-QPushButton* StepButton(QWidget* parent, const char* name, const char* caption, int x) {
-  auto* b = new QPushButton(QLatin1String(caption), parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  b->setGeometry(x, 6, 34, 26);
-  return b;
-}
-
 int RightEdgeIn(QWidget* base, QWidget* w) { return w->mapTo(base, QPoint(w->width(), 0)).x(); }
 
 }  // namespace
@@ -77,8 +69,10 @@ TfrmTimer::TfrmTimer(QWidget* owner) : TCommandDialog(owner) {
   pnlTrack = new QWidget(pnlTimer);
   pnlTrack->setObjectName(QStringLiteral("pnlTrack"));
   pnlTrack->resize(340, 40);
-  btn1000mDown = StepButton(pnlTrack, "btn1000mDown", "<<-", 0);
-  btn100mDown = StepButton(pnlTrack, "btn100mDown", "<-", 36);
+  btn1000mDown = NewStepButton(pnlTrack, "<<-", QRect(0, 6, 34, 26), [this] { StepTime(-10); });
+  btn1000mDown->setObjectName(QStringLiteral("btn1000mDown"));
+  btn100mDown = NewStepButton(pnlTrack, "<-", QRect(36, 6, 34, 26), [this] { StepTime(-1); });
+  btn100mDown->setObjectName(QStringLiteral("btn100mDown"));
   tBar = new QSlider(Qt::Horizontal, pnlTrack);
   tBar->setObjectName(QStringLiteral("tBar"));
   tBar->setRange(0, kMaxPosition);
@@ -88,13 +82,11 @@ TfrmTimer::TfrmTimer(QWidget* owner) : TCommandDialog(owner) {
   tBar->setTickPosition(QSlider::TicksBelow);
   tBar->setGeometry(74, 4, 192, 32);
   EnterMovesToOk(tBar);
-  btn100mUp = StepButton(pnlTrack, "btn100mUp", "->", 270);
-  btn1000mUp = StepButton(pnlTrack, "btn1000mUp", "->>", 306);
+  btn100mUp = NewStepButton(pnlTrack, "->", QRect(270, 6, 34, 26), [this] { StepTime(1); });
+  btn100mUp->setObjectName(QStringLiteral("btn100mUp"));
+  btn1000mUp = NewStepButton(pnlTrack, "->>", QRect(306, 6, 34, 26), [this] { StepTime(10); });
+  btn1000mUp->setObjectName(QStringLiteral("btn1000mUp"));
   connect(tBar, &QSlider::valueChanged, this, &TfrmTimer::UpdateTimeText);
-  connect(btn1000mDown, &QPushButton::clicked, this, [this] { StepTime(-10); });
-  connect(btn100mDown, &QPushButton::clicked, this, [this] { StepTime(-1); });
-  connect(btn100mUp, &QPushButton::clicked, this, [this] { StepTime(1); });
-  connect(btn1000mUp, &QPushButton::clicked, this, [this] { StepTime(10); });
 
   connect(btnOk, &QPushButton::clicked, this, &TfrmTimer::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmTimer::btnCancelClick);

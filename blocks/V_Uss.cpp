@@ -58,17 +58,10 @@ TfrmUss::TfrmUss(QWidget* owner) : TCommandDialog(owner) {
   tBar->setPageStep(10);
   tBar->setTickInterval(20);
   tBar->setTickPosition(QSlider::TicksAbove);
-  auto step = [this](const char* caption, int x, int by) {
-    QPushButton* b = new QPushButton(QString::fromLatin1(caption), pnlTrack);
-    b->setAutoDefault(false);
-    b->setGeometry(x, 40, 70, 26);
-    connect(b, &QPushButton::clicked, this, [this, by] { StepClick(by); });
-    return b;
-  };
-  btn10cmDown = step("<<-", 0, -10);
-  btn1cmDown = step("<-", 73, -1);
-  btn1cmUp = step("->", 146, 1);
-  btn10cmUp = step("->>", 219, 10);
+  btn10cmDown = NewStepButton(pnlTrack, "<<-", QRect(0, 40, 70, 26), [this] { StepClick(-10); });
+  btn1cmDown = NewStepButton(pnlTrack, "<-", QRect(73, 40, 70, 26), [this] { StepClick(-1); });
+  btn1cmUp = NewStepButton(pnlTrack, "->", QRect(146, 40, 70, 26), [this] { StepClick(1); });
+  btn10cmUp = NewStepButton(pnlTrack, "->>", QRect(219, 40, 70, 26), [this] { StepClick(10); });
 
   btnOk->resize(kOkWidth, 28);
   btnCancel->resize(kOkWidth, 28);
