@@ -159,7 +159,11 @@ void ClosePort() {
     }
   }
   // The lost-link step, run meanwhile, may have closed the port already.
-  if (ComSet.Opened && PortHandle.IsOpen()) {
+  ReleasePort();
+}
+
+void ReleasePort() {
+  if (PortHandle.IsOpen()) {
     PortHandle.SetDtr(false);
     PortHandle.SetRts(false);
   }

@@ -122,6 +122,8 @@ void DispatchReceivedLine(const QByteArray& bytes);
 // The lost-link step: "COM:OFF", the port closed, the disconnection box, the
 // download dialog or the sensor monitor closed.
 void LostLink();
+// Lowers the modem lines, closes the port's handle and clears the link flags.
+void ReleasePort();
 
 // --- Serial settings dialog ---------------------------------------------------------------------
 

@@ -187,14 +187,7 @@ void DispatchReceivedLine(const QByteArray& bytes) {
 
 void LostLink() {
   LinkStatus(QStringLiteral("COM:OFF"));
-  if (PortHandle.IsOpen()) {
-    PortHandle.SetDtr(false);
-    PortHandle.SetRts(false);
-  }
-  PortHandle.Close();
-  ComSet.Opened = false;
-  ComSet.ThreadRunning = false;
-  ComSet.LinkError = false;
+  ReleasePort();
   ShowDisconnected();
   if (TDownloadLink* d = LinkWindows.DownLoad; d && d->DownloadState == 1) {
     d->DownloadState = 0;
