@@ -156,7 +156,9 @@ void TfrmMain::CreateMenus() {
   mmOption->addSeparator();
   mmGrid = item(mmOption, "mmGrid", &TfrmMain::mmGridClick);
   mmLineNo = item(mmOption, "mmLineNo", &TfrmMain::mmLineNoClick);
-  mmDelQuery = item(mmOption, "mmDelQuery", &TfrmMain::mmDelQueryClick);
+  // The delete question is a check mark the page reads; the item toggles itself.
+  mmDelQuery = mmOption->addAction(QString());
+  mmDelQuery->setObjectName(QStringLiteral("mmDelQuery"));
   for (QAction* a : {mmGrid, mmLineNo, mmDelQuery}) a->setCheckable(true);
   mmLineNo->setText(QStringLiteral("Line No."));
   mmOption->addSeparator();
@@ -584,8 +586,6 @@ void TfrmMain::mmLineNoClick() {
   for (int page = 0; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) form->ShowLineNumbers();
 }
-
-void TfrmMain::mmDelQueryClick() {}
 
 void TfrmMain::memoMsgDblClick() { memoMsg->clear(); }
 

@@ -165,7 +165,6 @@ class TfrmMain : public QMainWindow {
   void mmJpnClick();
   void mmGridClick();
   void mmLineNoClick();
-  void mmDelQueryClick();
   void memoMsgDblClick();
 
   // Pictures, work-space colour and version box (V_MainPictures.cpp).

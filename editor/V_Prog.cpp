@@ -411,8 +411,6 @@ void TfrmProg::showEvent(QShowEvent* event) {
   MaterializeControls();
 }
 
-void TfrmProg::changeEvent(QEvent* event) { QMdiSubWindow::changeEvent(event); }
-
 // --- C-Code memo -------------------------------------------------------------------
 
 void TfrmProg::memoCodeChange() {
