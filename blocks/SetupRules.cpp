@@ -1,5 +1,7 @@
 #include "blocks/SetupRules.h"
 
+#include "platform/Forms.h"
+
 #include "shared/SetupData.h"
 
 namespace {
@@ -30,7 +32,7 @@ QString ConnGroupCaption(int i, int mode) {
 
 QColor ConnNameColor(int mode) {
   const bool output = mode == kModeOutL || mode == kModeOutH || mode == kModeServo;
-  return output ? QColor(0xC0, 0xDC, 0xC0) : QColor(0xA6, 0xCA, 0xF0);
+  return ColorFromValue(output ? clMoneyGreen : clSkyBlue);
 }
 
 ConnectorMenuRule ConnectorMenuFor(int i, const int* modes) {

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "editor/V_Prog.h"
+#include "platform/Forms.h"
 
 TLayoutPanel::TLayoutPanel(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
@@ -19,7 +20,7 @@ TGridImage::TGridImage(QWidget* parent) : QWidget(parent) {}
 void TGridImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  painter.fillRect(area, QColor(0xC0, 0xDC, 0xC0));
+  painter.fillRect(area, ColorFromValue(clMoneyGreen));
   QPen pen(Qt::white);
   pen.setStyle(Qt::DotLine);
   painter.setPen(pen);

@@ -39,7 +39,6 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 constexpr int kTopBarHeight = 41;
-const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 }  // namespace
 
 QPixmap LoadPicture(const QString& path) {
@@ -248,7 +247,7 @@ void TfrmMain::CreateSidePanel() {
   pnlButton->setFrameShadow(QFrame::Raised);
   pnlButton->setAutoFillBackground(true);
   QPalette sky = pnlButton->palette();
-  sky.setColor(QPalette::Window, kSkyBlue);
+  sky.setColor(QPalette::Window, ColorFromValue(clSkyBlue));
   pnlButton->setPalette(sky);
   pnlButton->move(8, 8);
 

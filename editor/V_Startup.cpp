@@ -19,7 +19,6 @@ TfrmStartup* frmStartup = nullptr;
 
 namespace {
 const QColor kBlue(0, 0, 0xFF);
-const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 constexpr QSize kPictureSize(153, 113);
 }  // namespace
 
@@ -36,7 +35,7 @@ TfrmStartup::TfrmStartup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frame
   pnlBase->setLineWidth(4);
   pnlBase->setAutoFillBackground(true);
   QPalette sky = pnlBase->palette();
-  sky.setColor(QPalette::Window, kSkyBlue);
+  sky.setColor(QPalette::Window, ColorFromValue(clSkyBlue));
   pnlBase->setPalette(sky);
   pnlBase->resize(336, 186);
 

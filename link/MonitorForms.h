@@ -5,20 +5,13 @@
 #include <QRect>
 #include <QString>
 
+#include "platform/Forms.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
 
-// Colours of the windows, 0x00BBGGRR.
-constexpr unsigned clBlack = 0x000000;
-constexpr unsigned clWhite = 0xFFFFFF;
-constexpr unsigned clRed = 0x0000FF;
-constexpr unsigned clLime = 0x00FF00;
-constexpr unsigned clBlue = 0xFF0000;
-constexpr unsigned clYellow = 0x00FFFF;
-constexpr unsigned clSkyBlue = 0xF0CAA6;
-constexpr unsigned clMoneyGreen = 0xC0DCC0;
 
 // A sunken panel that shows a text: the value and read-out panels.
 QLabel* ValuePanel(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignCenter);

@@ -14,7 +14,16 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // modal handler the form is shown without a nested loop and the handler answers.
 int ShowModal(QDialog* form);
 
-// Colours are stored as 0x00BBGGRR (red in the low byte).
+// The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
+// the low byte).
+constexpr unsigned clBlack = 0x000000;
+constexpr unsigned clWhite = 0xFFFFFF;
+constexpr unsigned clRed = 0x0000FF;
+constexpr unsigned clLime = 0x00FF00;
+constexpr unsigned clBlue = 0xFF0000;
+constexpr unsigned clYellow = 0x00FFFF;
+constexpr unsigned clSkyBlue = 0xF0CAA6;
+constexpr unsigned clMoneyGreen = 0xC0DCC0;
 inline QColor ColorFromValue(unsigned int value) {
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
