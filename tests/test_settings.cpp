@@ -142,10 +142,16 @@ TEST_F(SettingsTest, ValueFormsAndOddValues) {
   EXPECT_EQ(SigColor[1], 0x00FF00u);
   EXPECT_EQ(SigColor[2], 0xFF0000u);  // absent: the default
 
-  for (const char* bad : {"-5", "abc"}) {
-    Put(QByteArray("[PRJ]\r\nTAB_Spc_=") + bad + "\r\n");
+  // The tab width is taken within 1..16 only; outside it, the default 2.
+  const struct {
+    const char* text;
+    int width;
+  } tabs[] = {{"-5", 2},  {"abc", 2}, {"0", 2},          {"1", 1},          {"16", 16},
+              {"17", 2},  {"100", 2}, {"2147483647", 2}, {"0x7FFFFFFF", 2}, {"-2147483648", 2}};
+  for (const auto& t : tabs) {
+    Put(QByteArray("[PRJ]\r\nTAB_Spc_=") + t.text + "\r\n");
     ReadAs(1);
-    EXPECT_EQ(TAB_Spc_, 2) << bad;
+    EXPECT_EQ(TAB_Spc_, t.width) << t.text;
   }
   for (const char* colour : {"green", ""}) {
     Put(QByteArray("[FRM]\r\nWSCOLOR=") + colour + "\r\n");
