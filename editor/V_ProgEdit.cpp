@@ -362,6 +362,8 @@ void TfrmProg::PasteBlocks(int p) {
     PlaceBlock(BlockCount++);
   }
   Blocks[BlockCount] = nullptr;
+  // The position of the last pasted block, counted on the whole page.
+  ShowBlockPos(p + ClipCount - 1);
   SetModified(true);
   ScrollToBlock(p);
 }

@@ -312,6 +312,20 @@ TEST_F(BlockOps, CopiesAccumulateAndAPasteClearsTheCopyMarksEverywhere) {
   EXPECT_EQ(sub->Blocks[9], nullptr);
 }
 
+TEST_F(BlockOps, PastePositionCountsTheWholePage) {
+  TfrmProg* page = Fill(MainPage(), {kWait, kWait, kWait, kWait, kWait, kWhile, kWait, kEnd, kWait, kWait});
+  Choose(page, 0, page->pmCut);
+  ASSERT_EQ(page->BlockCount, 9);
+  Choose(page, 6, page->pmPaste);  // before the END of the WHILE
+  ASSERT_EQ(page->BlockCount, 10);
+  EXPECT_EQ(page->StatusText(0), QStringLiteral("P:7/10"));
+
+  Choose(page, 4, page->pmCopy);    // the WHILE with its three blocks
+  Choose(page, 10, page->pmPaste);  // below the last block
+  ASSERT_EQ(page->BlockCount, 14);
+  EXPECT_EQ(page->StatusText(0), QStringLiteral("P:14/14"));
+}
+
 TEST_F(BlockOps, EraseAndCancelOfTheEditMenu) {
   TfrmProg* page = Fill(MainPage(), {kWait, kLcd});
   Choose(page, 0, page->pmCopy);
