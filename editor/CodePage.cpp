@@ -73,16 +73,17 @@ TSetupRec SetupRecFromHeader(const CodeHeaderValues& header) {
 }
 
 QStringList WithoutCodeHeader(const QStringList& lines) {
-  bool includesSeen = false;
-  int removed = 0;
-  while (removed < lines.size()) {
-    const QString& line = lines[removed++];
-    if (line.startsWith(QLatin1String("#include")))
-      includesSeen = true;
-    else if (includesSeen && line.startsWith(QLatin1String("//--------")))
-      break;
-  }
-  return lines.mid(removed);
+  const auto isInclude = [](const QString& line) { return line.startsWith(QLatin1String("#include")); };
+  int firstInclude = 0;
+  while (firstInclude < lines.size() && !isInclude(lines[firstInclude])) ++firstInclude;
+  // No header here: the text is the user's and stays whole.
+  if (firstInclude == lines.size()) return lines;
+  int includesEnd = firstInclude;
+  while (includesEnd < lines.size() && isInclude(lines[includesEnd])) ++includesEnd;
+  for (int i = includesEnd; i < lines.size(); ++i)
+    if (lines[i].startsWith(QLatin1String("//--------"))) return lines.mid(i + 1);
+  // The includes without their closing rule: only the header's lines go.
+  return lines.mid(includesEnd);
 }
 
 QStringList CodeTemplateBody(int tabSpaces) {

@@ -40,7 +40,8 @@ TSetupRec SetupRecFromHeader(const CodeHeaderValues& header);
 
 // The lines after the old header: lines are dropped from the top until, after
 // an "#include" line, a line beginning with "//--------" has been dropped. A
-// text without "#include" leaves nothing.
+// text without "#include" holds no header and is kept whole; includes without
+// a closing rule lose only the header's lines, up to the last include.
 QStringList WithoutCodeHeader(const QStringList& lines);
 
 // The lines a new page gets after its header.

@@ -116,10 +116,13 @@ TEST(CodeHeader, RemovalOfTheOldHeader) {
   // Lines before the includes go whatever they hold; a rule before them does not stop.
   EXPECT_EQ(WithoutCodeHeader(QStringList{"int a;", kRule, "#include <x.h>", "//--------x", "int b;"}),
             QStringList{"int b;"});
-  // No "#include": everything goes.
-  EXPECT_TRUE(WithoutCodeHeader(QStringList{kRule, "void user_main(void)", "{", "}"}).isEmpty());
-  // Includes without a closing rule: everything goes as well.
-  EXPECT_TRUE(WithoutCodeHeader(QStringList{"#include <a.h>", "int x;"}).isEmpty());
+  // No "#include": no header to remove, the user's text stays whole.
+  const QStringList noHeader = {kRule, "void user_main(void)", "{", "}"};
+  EXPECT_EQ(WithoutCodeHeader(noHeader), noHeader);
+  EXPECT_TRUE(WithoutCodeHeader(QStringList{}).isEmpty());
+  // Includes without a closing rule: the text after them stays.
+  EXPECT_EQ(WithoutCodeHeader(QStringList{"// Title", "#include <a.h>", "#include <b.h>", "int x;"}),
+            QStringList{"int x;"});
 }
 
 TEST(CodeHeader, WrittenHeaderReadsBack) {
@@ -383,11 +386,12 @@ TEST_F(CodePageTest, HeaderRewriteAfterTheSetupDialog) {
   EXPECT_EQ(lines.last(), "int mine;");
   EXPECT_TRUE(MainPage()->Modified);
 
-  // A text without "#include" is replaced by the header alone.
+  // A text without "#include" keeps every line below the new header.
   MainPage()->memoCode->setPlainText("void user_main(void)\n{\n}");
   main_->RewriteCodeHeader();
-  EXPECT_EQ(MemoLines().size(), 21);
-  EXPECT_EQ(MemoLines().last(), kRule);
+  ASSERT_EQ(MemoLines().size(), 24);
+  EXPECT_EQ(MemoLines()[20], kRule);
+  EXPECT_EQ(MemoLines().mid(21), (QStringList{"void user_main(void)", "{", "}"}));
 }
 
 TEST_F(CodePageTest, StyleSwitchWritesTheTemplateAndTheSetupButtonTheHeader) {
