@@ -143,6 +143,9 @@ void TfrmPwm::FormShow() {
 
 void TfrmPwm::ShowCode(int n, int code) {
   const int i = n - 1;
+  // A variable code past Z (a damaged file) names no variable: the output
+  // opens as a missing value, 0 %.
+  if (code >= kVarCode && code < kFirstUnused && code % 100 >= kVariables) code = 0;
   ckModify[i]->setChecked(true);
   ckRev[i]->setChecked(false);
   if (code < kVarCode) {
@@ -150,7 +153,6 @@ void TfrmPwm::ShowCode(int n, int code) {
     ckRev[i]->setChecked(reversed);
     ShowValue(n, reversed ? code - 200 : code);
   } else if (code < kFirstUnused) {
-    // A variable code past Z (a damaged file) selects the fixed value.
     SelectItemOrFirst(cmbSpeed[i], code % 100 + 1);
     ckRev[i]->setChecked(code >= kRevVarCode);
   } else {

@@ -46,7 +46,7 @@ TEST_F(PwmDialogTest, ShowAndOkKeepTheCodes) {
       {"reverse 0 stays 200", {200100, 300, 425525}, {200100, 300, 425525}},
       {"any code from 600 is not modified", {600750, 999, 0}, {999999, 999, 0}},
       {"values beyond the track bar", {150399, 0, 0}, {100300, 0, 0}},
-      {"variable codes past Z", {450599, 0, 0}, {100300, 0, 0}},
+      {"variable codes past Z", {450599, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     Load(c.in[0], c.in[1], c.in[2], "pwm");
@@ -95,6 +95,33 @@ TEST_F(PwmDialogTest, ShowsEachKindOfCode) {
     EXPECT_TRUE(d.pnlCont[3]->isHidden());
     EXPECT_FALSE(d.pnlCont[2]->isHidden());
   });
+}
+
+// A code in a variable range that names no variable (past Z) is damaged: it
+// opens as a missing value, 0 %, never as full power.
+TEST_F(PwmDialogTest, DamagedVariableCodesOpenAsZeroPercent) {
+  struct Case {
+    int code;
+    const char* shown;
+    bool rev;
+    int stored;
+  };
+  const Case cases[] = {
+      {399, " 100%", true, 300}, {400, "A", false, 400},     {425, "Z", false, 425},     {426, "   0%", false, 0},
+      {460, "   0%", false, 0},  {499, "   0%", false, 0},   {500, "A", true, 500},      {525, "Z", true, 525},
+      {526, "   0%", false, 0},  {599, "   0%", false, 0},
+  };
+  for (const Case& c : cases) {
+    Load(c.code * 1000 + 100, 0, 0);
+    for (QSlider* bar : form_->tBar) bar->setValue(0);  // each column last showed 100 %
+    Run([&](TfrmPwm& d) {
+      EXPECT_TRUE(d.ckModify[0]->isChecked()) << c.code;
+      EXPECT_EQ(d.cmbSpeed[0]->currentText(), c.shown) << c.code;
+      EXPECT_EQ(d.ckRev[0]->isChecked(), c.rev) << c.code;
+      Ok(d);
+    });
+    EXPECT_EQ(EditBuf.val1, c.stored * 1000 + 100) << c.code;
+  }
 }
 
 TEST_F(PwmDialogTest, StepButtonsStopAtTheEndsAndTakeTheFixedValue) {
