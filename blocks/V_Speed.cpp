@@ -171,7 +171,7 @@ void TfrmSpeed::SpeedIcon() {
   if (cmbRSpeed->currentIndex() == 0) cmbRSpeed->setItemText(0, PercentText('R', r));
   const bool fromVariable = cmbLSpeed->currentIndex() > 0 || cmbRSpeed->currentIndex() > 0;
   Kind = SpeedKind(l, r, fromVariable);
-  btnIcon->setIcon(QIcon(KindGlyph(Kind, kIconSize)));
+  btnIcon->setIcon(QIcon(KindGlyph(Kind, Kind, kIconSize)));
 }
 
 void TfrmSpeed::tBarChange(QComboBox* combo) {

@@ -51,14 +51,6 @@ void DrawGrid(QPainter& p, const PrintMetrics& k) {
   p.setPen(QPen(Qt::black, k.lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
 }
 
-// The glyph of a block kind; an END takes that of its own structure.
-QPixmap GlyphOfRow(const PrintFlowRow& row, QSize size) {
-  const int saved = EditBuf.cno;
-  EditBuf.cno = row.cno;
-  QPixmap glyph = KindGlyph(row.sno, size, 1.0);
-  EditBuf.cno = saved;
-  return glyph;
-}
 
 void DrawFlowRow(QPainter& p, const PrintMetrics& k, const PrintFlowRow& row, const QString& number, int y0,
                  int y1) {
@@ -67,7 +59,7 @@ void DrawFlowRow(QPainter& p, const PrintMetrics& k, const PrintFlowRow& row, co
   Rectangle(p, x0, y0, x1, y1);
   const QRect glyphRect(QPoint(x0 + k.lw + k.inset, y0 + k.lw + 1), QPoint(x1 - k.lw - k.inset, y1 - k.lw - 1));
   if (glyphRect.width() > 0 && glyphRect.height() > 0) {
-    const QPixmap glyph = GlyphOfRow(row, glyphRect.size());
+    const QPixmap glyph = KindGlyph(row.sno, row.cno, glyphRect.size(), 1.0);
     if (!glyph.isNull()) p.drawPixmap(glyphRect, glyph);
   }
   if (row.caption.isEmpty()) return;

@@ -223,7 +223,7 @@ class TfrmMain : public QMainWindow {
 
   // Captions and glyphs of blocks.
   QString BlockCaption(int page, int index) const;
-  QPixmap KindGlyph(int sno) const;
+  QPixmap KindGlyph(int sno, int cno) const;
 
   // A page's flow changed: its C view follows.
   void FlowSourceChanged(TfrmProg* page);

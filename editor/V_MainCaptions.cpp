@@ -14,4 +14,6 @@ QString TfrmMain::BlockCaption(int page, int index) const {
 
 // Drawn at the size the structure button shows it (its face inside a 3-pixel
 // frame), so it is never resampled.
-QPixmap TfrmMain::KindGlyph(int sno) const { return ::KindGlyph(sno, kPageGlyphSize - QSize(6, 6)); }
+QPixmap TfrmMain::KindGlyph(int sno, int cno) const {
+  return ::KindGlyph(sno, cno, kPageGlyphSize - QSize(6, 6));
+}

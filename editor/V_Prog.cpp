@@ -237,7 +237,7 @@ void TfrmProg::RedrawBlock(int index) {
 void TfrmProg::SetBlockGlyph(int index) {
   if (index < 0 || index >= FlowCount() || !Blocks[index] || !Blocks[index]->btnStruct) return;
   TBlockButton* button = Blocks[index]->btnStruct;
-  button->SetGlyph(frmMain->KindGlyph(Blocks[index]->sno));
+  button->SetGlyph(frmMain->KindGlyph(Blocks[index]->sno, Blocks[index]->cno));
   button->setText(QString());
 }
 

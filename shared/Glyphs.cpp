@@ -889,10 +889,10 @@ QPixmap GlyphFor(GlyphId id, QSize size, qreal devicePixelRatio) {
   return pm;
 }
 
-GlyphId KindGlyphId(int sno) {
+GlyphId KindGlyphId(int sno, int cno) {
   switch (sno) {
     case kEnd:
-      switch (EditBuf.cno) {
+      switch (cno) {
         case kEndOfIf: return GlyphId::EndIf;
         case kEndOfWhile: return GlyphId::EndWhile;
         case kEndOfFor: return GlyphId::EndFor;
@@ -934,8 +934,8 @@ GlyphId KindGlyphId(int sno) {
   }
 }
 
-QPixmap KindGlyph(int sno, QSize size, qreal devicePixelRatio) {
-  return GlyphFor(KindGlyphId(sno), size, devicePixelRatio);
+QPixmap KindGlyph(int sno, int cno, QSize size, qreal devicePixelRatio) {
+  return GlyphFor(KindGlyphId(sno, cno), size, devicePixelRatio);
 }
 
 QString GlyphButtonName(GlyphId id) {

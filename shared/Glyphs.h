@@ -31,12 +31,13 @@ constexpr QSize kPaletteGlyphSize{56, 36};  // palette button
 // for GlyphId::None or an empty size.
 QPixmap GlyphFor(GlyphId id, QSize size, qreal devicePixelRatio = 0);
 
-// The picture of block kind `sno` (the palette or holder button of the kind).
-// An END (sno 0) takes the picture of its structure from EditBuf.cno: 2 END
-// of IF, 3 END of WHILE, 4 END of FOR. GlyphId::None for kinds without one
-// (8, 11..18, 32, 42, 43, above 44, and an END with another cno).
-GlyphId KindGlyphId(int sno);
-QPixmap KindGlyph(int sno, QSize size = kPageGlyphSize, qreal devicePixelRatio = 0);
+// The picture of a block of kind `sno` with command number `cno` (the palette
+// or holder button of the kind). An END (sno 0) takes the picture of its
+// structure from its own cno: 2 END of IF, 3 END of WHILE, 4 END of FOR; other
+// kinds ignore cno. GlyphId::None for kinds without one (8, 11..18, 32, 42,
+// 43, above 44, and an END with another cno).
+GlyphId KindGlyphId(int sno, int cno);
+QPixmap KindGlyph(int sno, int cno, QSize size = kPageGlyphSize, qreal devicePixelRatio = 0);
 
 // The button name of a picture ("btnMotor", "btnEndIf" ...) and back;
 // GlyphId::None for a name that holds no picture.

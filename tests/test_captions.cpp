@@ -414,39 +414,37 @@ int InkedPixels(const QImage& img) {
 }
 
 TEST(Glyphs, EveryKindOnAPageHasItsPicture) {
-  const TEditBuf saved = EditBuf;
   const int pageKinds[] = {kIf, kElseIf, kElse, kWhile, kFor, kContinue, kBreak, kSubCall, kReturn,
                            kMotorVar, kMotorStop, kMotorFwd, kMotorBwd, kSpinLeft, kSpinRight,
                            kTurnFwdLeft, kTurnFwdRight, kTurnBwdLeft, kTurnBwdRight, kWait, kTimer, kVar,
                            kCode, kLedGreenOff, kLedGreenOn, kLedRedOff, kLedRedOn, kPwm, kServo, kOut,
                            kLcd, kUss};
   for (int sno : pageKinds) {
-    const QPixmap pm = KindGlyph(sno);
+    const QPixmap pm = KindGlyph(sno, sno);
     ASSERT_FALSE(pm.isNull()) << sno;
     EXPECT_EQ(pm.deviceIndependentSize().toSize(), kPageGlyphSize) << sno;
     EXPECT_GT(InkedPixels(ImageOf(pm)), 80) << sno;
   }
-  for (int sno : {int(kSetup), 11, 18, 32, 42, int(kReceiver), 45, -1}) EXPECT_TRUE(KindGlyph(sno).isNull()) << sno;
-  EditBuf = saved;
+  for (int sno : {int(kSetup), 11, 18, 32, 42, int(kReceiver), 45, -1})
+    EXPECT_TRUE(KindGlyph(sno, sno).isNull()) << sno;
 }
 
-TEST(Glyphs, EndTakesThePictureOfItsStructureFromEditBuf) {
+TEST(Glyphs, EndTakesThePictureOfItsStructureFromItsOwnCno) {
   const TEditBuf saved = EditBuf;
+  EditBuf.cno = kEndOfWhile;  // never read for a picture
   QImage ends[3];
   const GlyphId expected[3] = {GlyphId::EndIf, GlyphId::EndWhile, GlyphId::EndFor};
   for (int k = 0; k < 3; ++k) {
-    EditBuf.cno = kEndOfIf + k;
-    EXPECT_EQ(KindGlyphId(kEnd), expected[k]);
-    ends[k] = ImageOf(KindGlyph(kEnd));
+    EXPECT_EQ(KindGlyphId(kEnd, kEndOfIf + k), expected[k]);
+    ends[k] = ImageOf(KindGlyph(kEnd, kEndOfIf + k));
     ASSERT_FALSE(ends[k].isNull());
   }
   EXPECT_NE(ends[0], ends[1]);
   EXPECT_NE(ends[1], ends[2]);
   EXPECT_NE(ends[0], ends[2]);
-  for (int cno : {0, 1, 5, 31}) {
-    EditBuf.cno = cno;
-    EXPECT_TRUE(KindGlyph(kEnd).isNull()) << cno;
-  }
+  for (int cno : {0, 1, 5, 31}) EXPECT_TRUE(KindGlyph(kEnd, cno).isNull()) << cno;
+  EXPECT_EQ(KindGlyphId(kWhile, 0), GlyphId::While);  // other kinds ignore cno
+  EXPECT_EQ(KindGlyphId(kWhile, kEndOfFor), GlyphId::While);
   EditBuf = saved;
 }
 

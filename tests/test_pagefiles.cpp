@@ -180,6 +180,35 @@ TEST_F(PageFileTest, LoadedBlocksGetTheirControlsOnAShownPage) {
   Pump();
 }
 
+TEST_F(PageFileTest, EveryLoadedEndShowsThePictureOfItsOwnStructure) {
+  const QString path = WriteFile("Ends", true,
+                                 {{kIf, 14, 101050, 2, 0, ""},
+                                  {kEnd, kEndOfIf, 0, 0, 0, ""},
+                                  {kFor, kFor, 3, 0, 0, ""},
+                                  {kWhile, 1, 0, 0, 0, ""},
+                                  {kEnd, kEndOfWhile, 0, 0, 0, ""},
+                                  {kEnd, kEndOfFor, 0, 0, 0, ""},
+                                  {kWhile, 1, 0, 0, 0, ""},
+                                  {kEnd, kEndOfWhile, 0, 0, 0, ""}},
+                                 Plain());
+  EditBuf.cno = kEndOfIf;  // whatever the hand-off record holds
+  TfrmProg* page = MainPage();
+  ASSERT_TRUE(page->LoadPage(path));
+  Pump();  // the controls, with their pictures, are made now
+  const auto picture = [this](int cno) { return main_->KindGlyph(kEnd, cno).toImage(); };
+  ASSERT_NE(picture(kEndOfIf), picture(kEndOfWhile));
+  ASSERT_NE(picture(kEndOfWhile), picture(kEndOfFor));
+  const struct {
+    int index, cno;
+  } ends[] = {{1, kEndOfIf}, {4, kEndOfWhile}, {5, kEndOfFor}, {7, kEndOfWhile}};
+  for (const auto& e : ends) {
+    const QWEAVE* end = page->Blocks[e.index];
+    ASSERT_NE(end->btnStruct, nullptr) << e.index;
+    EXPECT_EQ(end->cno, e.cno) << e.index;
+    EXPECT_EQ(end->btnStruct->Glyph().toImage(), picture(e.cno)) << e.index;
+  }
+}
+
 TEST_F(PageFileTest, SetUpLineOfMainAndSubFiles) {
   TSetupRec own = Plain();
   own.val2 = 333332;  // CN7..CN10 PING, adv, sub-I/O 2

@@ -188,9 +188,7 @@ TEST_F(PrintImageTest, EndPrintsTheGlyphOfItsOwnStructure) {
     expected.fill(Qt::white);
     {
       QPainter p(&expected);
-      EditBuf.cno = structures[s];
-      p.drawPixmap(0, 0, KindGlyph(kEnd, glyphRect.size(), 1.0));
-      EditBuf.cno = 99;
+      p.drawPixmap(0, 0, KindGlyph(kEnd, structures[s], glyphRect.size(), 1.0));
     }
     EXPECT_EQ(printed[s], expected) << structures[s];
     EXPECT_FALSE(Blank(printed[s], printed[s].rect()));
