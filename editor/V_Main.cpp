@@ -355,9 +355,13 @@ void TfrmMain::FormCreate() {
 
   LayoutSidePanel();
 
-  // Wallpaper and product picture.
-  if (!QFileInfo::exists(WallpaperImage)) WallpaperImage = edition.wallpaperFile;
+  // Wallpaper and product picture; a picture that cannot be read (damaged,
+  // or larger than any screen) counts as missing.
   imgWallpaper = LoadPicture(WallpaperImage);
+  if (imgWallpaper.isNull()) {
+    WallpaperImage = edition.wallpaperFile;
+    imgWallpaper = LoadPicture(WallpaperImage);
+  }
   const QPixmap product = LoadPicture(ProductImage);
   if (!product.isNull()) imgProduct->setPixmap(product);
 

@@ -18,6 +18,11 @@ void OnError(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 void OnMessage(j_common_ptr) {}
+
+bool PictureSizeTaken(JDIMENSION width, JDIMENSION height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         static_cast<qint64>(width) * height <= kMaxPicturePixels;
+}
 }  // namespace
 
 QImage LoadJpeg(const QString& path) {
@@ -38,13 +43,17 @@ QImage LoadJpeg(const QString& path) {
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !PictureSizeTaken(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
     return {};
   }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+  if (image.isNull()) {  // no memory for it: never decode into nothing
+    jpeg_destroy_decompress(&info);
+    return {};
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);

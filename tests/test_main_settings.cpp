@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -74,6 +75,21 @@ TEST_F(MainSettingsTest, StartReadsSettingsAndBothLists) {
   EXPECT_EQ(main->btnBuild->text(), "Build");
   EXPECT_EQ(main->mmSetDefPath->text(), "Back to the default folder >> /robots/");
   EXPECT_FALSE(main->mmLangEdit->isVisible());
+}
+
+// Pictures named in the settings file whose headers claim 65000 x 65000 count
+// as missing: the edition's wallpaper, the design product picture, no logo.
+TEST_F(MainSettingsTest, PicturesLargerThanAnyScreenCountAsMissing) {
+  const QString huge = dir.file("huge.jpg");
+  ASSERT_TRUE(WriteFileBytes(huge, JpegClaiming(65000, 65000)));
+  const QByteArray name = huge.toUtf8();
+  Start("[LANGUAGE]\r\nLANG_NO_=0\r\n[FRM]\r\nWPAPER=" + name + "\r\nPRODUCT=" + name + "\r\nLOGOIMG=" + name +
+        "\r\n");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(WallpaperImage, "HX9P_Wallpaper.jpg");  // as for a missing file
+  EXPECT_NE(main->imgProduct->pixmap().size(), QSize(65000, 65000));
+  EXPECT_TRUE(main->imgLogo->pixmap().isNull());
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(MainSettingsTest, MissingListsLeaveTheTableEmptyButTheMenusUsable) {

@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Jpeg.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
 #include "tests/support/MainWindowFixture.h"
@@ -48,6 +49,29 @@ class OptionsTest : public MainWindowTest {
   }
   std::vector<FileDialogCall> dialogs_;
 };
+
+// A JPEG whose header claims a size beyond any screen is refused before it is
+// decoded; sizes within the limits are decoded.
+TEST(Pictures, JpegLargerThanAnyScreenIsRefused) {
+  TestProgramDir dir(false);
+  const struct {
+    int width, height;
+    bool taken;
+  } cases[] = {
+      {8, 8, true},          {16384, 8, true},       {8, 16384, true},      {65000, 65000, false},
+      {16385, 8, false},     {8, 16385, false},      {16384, 4097, false},  {65535, 1, false},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.file(QStringLiteral("p%1x%2.jpg").arg(c.width).arg(c.height));
+    ASSERT_TRUE(WriteFileBytes(path, JpegClaiming(c.width, c.height)));
+    const QImage image = LoadJpeg(path);
+    EXPECT_EQ(!image.isNull(), c.taken) << c.width << "x" << c.height;
+    if (c.taken) {
+      EXPECT_EQ(image.size(), QSize(c.width, c.height));
+    }
+    EXPECT_EQ(LoadPictureFile(path).isNull(), !c.taken) << c.width << "x" << c.height;
+  }
+}
 
 TEST_F(OptionsTest, DoubleClicksRevealAndHideThePictureItems) {
   QAction* product = main_->mmProductImage;

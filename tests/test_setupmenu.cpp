@@ -196,6 +196,14 @@ TEST_F(SetupMenuTest, NamedButMissingOrBrokenFilesAreSkipped) {
   EXPECT_EQ(f.memoDocCmt->toPlainText(), "memoDocCmt");
 }
 
+TEST_F(SetupMenuTest, PicturesLargerThanAnyScreenAreSkipped) {
+  ASSERT_TRUE(WriteFileBytes(dir.file("huge.jpg"), JpegClaiming(65000, 65000)));
+  WriteIni("QVZ_LOGO=huge.jpg\r\nAPP_IMG_=huge.jpg\r\n");
+  ShownMenu menu;
+  EXPECT_TRUE(menu.form.imgLogo->pixmap().isNull());
+  EXPECT_FALSE(menu.form.imgApp->isVisible());
+}
+
 TEST_F(SetupMenuTest, LongTitleIsMadeSmallerToFit) {
   WriteIni("AP_TITLE=A very long title for the install menu that goes on\r\n");
   ShownMenu menu;

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 #include "platform/AppPaths.h"
 
@@ -72,4 +76,39 @@ FileSizeLimit::FileSizeLimit(rlim_t limit) {
 FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &saved_);
   std::signal(SIGXFSZ, savedHandler_);
+}
+
+QByteArray JpegClaiming(int width, int height) {
+  constexpr int kSide = 8;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = kSide;
+  info.image_height = kSide;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  unsigned char row[kSide];
+  for (unsigned char& px : row) px = 128;
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+  std::free(buffer);
+  // The frame header (SOF0, FF C0): length (2), precision (1), height (2), width (2).
+  const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+  if (sof < 0 || sof + 9 > bytes.size()) return bytes;
+  bytes[sof + 5] = static_cast<char>((height >> 8) & 0xFF);
+  bytes[sof + 6] = static_cast<char>(height & 0xFF);
+  bytes[sof + 7] = static_cast<char>((width >> 8) & 0xFF);
+  bytes[sof + 8] = static_cast<char>(width & 0xFF);
+  return bytes;
 }

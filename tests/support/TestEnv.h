@@ -31,6 +31,10 @@ class TestProgramDir {
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
 
+// A small JPEG (8 x 8 grey pixels, encoded with libjpeg) whose frame header
+// claims `width` x `height`: the picture a damaged file pretends to be.
+QByteArray JpegClaiming(int width, int height);
+
 // A block record with the given kind, command number, values and comment.
 QWEAVE MakeBlock(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = QString());
 
