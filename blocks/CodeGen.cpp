@@ -1,9 +1,8 @@
 #include "blocks/CodeGen.h"
 
-#include <QSaveFile>
-
 #include "editor/Captions.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
@@ -537,13 +536,7 @@ bool SaveCodeLines(const QStringList& lines, const QString& path, QString* error
     bytes += ToAnsi(StripLinePrefix(line));
     bytes += "\r\n";
   }
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return SaveFileBytes(path, bytes, error);
 }
 
 }  // namespace CodeGen

@@ -29,6 +29,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
@@ -83,9 +84,14 @@ void ShowListing(QPlainTextEdit* memo, const CodeGen::Listing& listing) {
   memo->verticalScrollBar()->setValue(scroll);
 }
 
+// A copy written as every file of the program is: the old `to` is replaced
+// only once the copy is complete.
 bool CopyReplacing(const QString& from, const QString& to) {
-  if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
-  return QFile::copy(from, to);
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError) return false;
+  return SaveFileBytes(to, bytes);
 }
 
 }  // namespace
@@ -310,8 +316,7 @@ bool TfrmBuild::RunBuild() {
     HexReady = 0;
     ckDownLoad->setChecked(false);
     if (!copyFailure.isEmpty())
-      ShowFailure(QStringLiteral("Can't perform one of the following file operations: Open, Write, Close.\r\n") +
-                  copyFailure);
+      ShowFailure(CodeGen::WriteFailureText(copyFailure));
     else
       AppMessageBox(Msg(59), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
   }

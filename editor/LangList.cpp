@@ -1,9 +1,9 @@
 #include "editor/LangList.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 
 namespace {
 
@@ -108,18 +108,9 @@ bool LoadLangList(int lang) {
   return true;
 }
 
-bool WriteLangList(int lang) {
+bool WriteLangList(int lang, QString* error) {
   if (lang != 0 && lang != 1) return false;
-  const QByteArray bytes = LangListBytes(lang, MsgTbl[lang]);
-  // The old file stays as it was unless the new one is complete.
-  QSaveFile file(LangFile[lang]);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
-    return false;
-  }
-  return file.commit();
+  return SaveFileBytes(LangFile[lang], LangListBytes(lang, MsgTbl[lang]), error);
 }
 
 namespace {

@@ -30,8 +30,9 @@ QString LangTitle(int lang);
 // empty, nothing reported) when the file cannot be opened or lang is no
 // language.
 bool LoadLangList(int lang);
-// Writes MsgTbl[lang] to LangFile[lang] anew; false when it cannot be written.
-bool WriteLangList(int lang);
+// Writes MsgTbl[lang] to LangFile[lang] anew; false (the old file kept, `error`
+// saying why) when it cannot be written whole.
+bool WriteLangList(int lang, QString* error = nullptr);
 
 // Text of message n for a caption of the main window: the current language's
 // text, else the other language's, else a built-in English caption for the

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AppPaths.h"
+#include "editor/FlowFile.h"
 #include "platform/Dialogs.h"
 
 TfrmLanguage* frmLanguage = nullptr;
@@ -132,7 +133,10 @@ void TfrmLanguage::FormClose() {
 bool TfrmLanguage::SaveLangList(int lang) {
   if (lang != 0 && lang != 1) return false;
   CopyGridToTable(lang);
-  return WriteLangList(lang);
+  QString reason;
+  if (WriteLangList(lang, &reason)) return true;
+  ReportSaveError(LangFile[lang], reason);
+  return false;
 }
 
 void TfrmLanguage::mmOpenClick() {

@@ -1,10 +1,13 @@
 #include "platform/Application.h"
 
+#include <csignal>
 #include <exception>
 
 #include "platform/Dialogs.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { IgnoreFileSizeSignal(); }
 
 void ShowException(const char* what) {
   AppMessageBox(QString::fromLocal8Bit(what ? what : "Unknown error"), QApplication::applicationName(),

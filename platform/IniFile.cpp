@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 
 namespace {
 
@@ -188,15 +188,5 @@ bool TIniFile::Save() const {
   QByteArray bytes;
   for (const QByteArray& line : lines_) bytes += line + "\r\n";
 
-  const QString temp = fileName_ + QStringLiteral(".tmp~");
-  QFile file(temp);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = file.write(bytes) == bytes.size() && file.flush();
-  file.close();
-  if (!written || file.error() != QFileDevice::NoError ||
-      std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName_).constData()) != 0) {
-    QFile::remove(temp);
-    return false;
-  }
-  return true;
+  return SaveFileBytes(fileName_, bytes);
 }

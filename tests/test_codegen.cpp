@@ -541,6 +541,16 @@ TEST_F(CodeGenTest, SavedLinesLoseOnlyTheirPrefix) {
   QString error;
   EXPECT_FALSE(SaveCodeLines({"x"}, dir.filePath("missing/out.c"), &error));
   EXPECT_FALSE(error.isEmpty());
+
+  // A full disk part way through (User.c, V_Type.h): failure, never a cut-off file.
+  const QStringList many(200, QStringLiteral("001|    gPwm[0] = 100;"));
+  error.clear();
+  {
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(SaveCodeLines(many, path, &error));
+  }
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("// \x95\x5C\x8E\xA6\r\nx;\r\n"));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "editor/FlowFile.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/Application.h"
 #include "platform/FileSave.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
@@ -467,6 +470,32 @@ TEST(FileSave, AFailedWriteKeepsThePreviousFile) {
   EXPECT_TRUE(SaveFileBytes(path, "new", &error));
   EXPECT_EQ(ReadFileBytes(path), "new");
   EXPECT_FALSE(SaveFileBytes(dir.file("no/such/folder/A.Qwf"), "x", &error));
+}
+
+// The start-up of both programs makes a write past the file-size limit fail
+// instead of ending the process: run in a child whose signal is at its default.
+TEST(FileSave, WritePastTheSizeLimitFailsInsteadOfEndingTheProgram) {
+  TestProgramDir dir(false);
+  const QString path = dir.file("Robot.Qwf");
+  ASSERT_TRUE(WriteFileBytes(path, "previous"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    IgnoreFileSizeSignal();
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &l);
+    QString error;
+    const bool saved = SaveFileBytes(path, QByteArray(64 * 1024, 'x'), &error);
+    _exit(!saved && !error.isEmpty() ? 0 : 1);  // failed and told why
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(path), "previous");
 }
 
 // ---------------------------------------------------------------- names

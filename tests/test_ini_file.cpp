@@ -155,6 +155,16 @@ TEST_F(IniFileTest, FailedWriteReportsAndLeavesTheFile) {
   TIniFile folder(dir.file("folder.ini"));
   EXPECT_FALSE(folder.WriteInteger("S", "K", 1));
   EXPECT_TRUE(QFileInfo(dir.file("folder.ini")).isDir());
+
+  // A full disk part way through: the previous file stays whole.
+  Put("[S]\r\nK=old\r\n");
+  TIniFile full(path);
+  {
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(full.WriteString("S", "K", QString(3000, QLatin1Char('v'))));
+  }
+  EXPECT_EQ(ReadFileBytes(path), "[S]\r\nK=old\r\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("test"), QStringList{QFileInfo(path).fileName()});
 }
 
 }  // namespace

@@ -198,6 +198,16 @@ TEST_F(MessageTableTest, WriteKeepsTheOldFileWhenItCannotWrite) {
   LangFile[0] = dir.file("copy.Txt");
   EXPECT_TRUE(WriteLangList(0));
   EXPECT_EQ(ReadFileBytes(dir.file("copy.Txt")), ReadFileBytes(dir.file("Japanese.Txt")));
+
+  // A full disk part way through: failure, and the previous list whole.
+  ASSERT_TRUE(WriteFileBytes(dir.file("copy.Txt"), "previous"));
+  QString reason;
+  {
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(WriteLangList(0, &reason));
+  }
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_EQ(ReadFileBytes(dir.file("copy.Txt")), "previous");
 }
 
 class LanguageEditorTest : public MessageTableTest {
@@ -295,9 +305,17 @@ TEST_F(LanguageEditorTest, SaveGoesOnWhenOneListCannotBeWritten) {
   ASSERT_TRUE(QDir().mkpath(dir.file("saved")));
   ASSERT_TRUE(QDir().mkpath(dir.file("saved/Japanese.Txt")));  // a folder in its place
   SetFileDialogHandler([&](const FileDialogCall&) { return dir.file("saved/x.Txt"); });
+  std::vector<MessageBoxCall> boxes;
+  SetMessageBoxHandler([&](const MessageBoxCall& call) {
+    boxes.push_back(call);
+    return IDOK;
+  });
   form->mmSaveClick();
+  SetMessageBoxHandler(nullptr);
   EXPECT_TRUE(QFileInfo(dir.file("saved/Japanese.Txt")).isDir());
   EXPECT_EQ(ReadFileBytes(dir.file("saved/English.Txt")), ReadFileBytes(dir.file("English.Txt")));
+  ASSERT_EQ(boxes.size(), 1u);  // the list that was not written is told
+  EXPECT_TRUE(boxes[0].text.contains(dir.file("saved/Japanese.Txt")));
 }
 
 TEST_F(LanguageEditorTest, ShownModallyThroughTheSeam) {
