@@ -7,7 +7,7 @@ PROGRAM_DIR := build/program
 
 DEB_PACKAGES := cmake g++ make pkg-config binutils qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
 	libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev fonts-ipafont-gothic fonts-ipafont-mincho \
-	xvfb xauth libgl-dev
+	xvfb xauth libgl-dev xdg-utils
 
 .PHONY: run test deps build program bench clean
 

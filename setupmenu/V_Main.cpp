@@ -41,7 +41,7 @@ constexpr int kLogHeight = 160;
 constexpr int kLogoWidth = 121;
 constexpr int kLogoHeight = 43;
 constexpr int kTitlePixels = 32;
-constexpr int kSmallestTitlePixels = 16;
+constexpr int kSmallestTitlePixels = 10;
 
 const QString kCanceled = QStringLiteral("Canceled the process");
 
@@ -231,15 +231,18 @@ void TfrmMain::LayoutBase() {
 
 void TfrmMain::SetClientHeight(int height) { setFixedSize(pnlBase->width() + 4, height); }
 
-// The title in its design size, made smaller when a long text would not fit.
+// The title in its design size, made smaller when a long text would not fit;
+// at the smallest size a text still too wide is cut with an ellipsis, the
+// whole text staying in the tooltip. Measured in the label's own font, so it
+// fits whatever font the machine gives for the title's families.
 void TfrmMain::SetTitle(const QString& text) {
-  lblTitle->setText(text);
   lblTitle->setToolTip(text);
+  const int width = lblTitle->contentsRect().width();
   int pixels = kTitlePixels;
-  while (pixels > kSmallestTitlePixels &&
-         QFontMetrics(TitleFont(pixels)).horizontalAdvance(text) > lblTitle->width())
-    --pixels;
   lblTitle->setFont(TitleFont(pixels));
+  while (pixels > kSmallestTitlePixels && lblTitle->fontMetrics().horizontalAdvance(text) > width)
+    lblTitle->setFont(TitleFont(--pixels));
+  lblTitle->setText(lblTitle->fontMetrics().elidedText(text, Qt::ElideRight, width));
 }
 
 // Fits a picture into its image control, centred and keeping its proportions;

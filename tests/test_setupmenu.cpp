@@ -204,12 +204,39 @@ TEST_F(SetupMenuTest, PicturesLargerThanAnyScreenAreSkipped) {
   EXPECT_FALSE(menu.form.imgApp->isVisible());
 }
 
+// Whatever fonts the machine has: a long title is made smaller, and one that
+// still does not fit is cut with an ellipsis, the whole text in the tooltip.
 TEST_F(SetupMenuTest, LongTitleIsMadeSmallerToFit) {
-  WriteIni("AP_TITLE=A very long title for the install menu that goes on\r\n");
-  ShownMenu menu;
-  const QLabel* title = menu.form.lblTitle;
-  EXPECT_LT(title->font().pixelSize(), 32);
-  EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+  const QString longTitle = QStringLiteral("A very long title for the install menu that goes on");
+  const struct {
+    QString title;
+    bool mayBeCut;
+  } cases[] = {
+      {QStringLiteral("Menu"), false},
+      {longTitle, true},
+      {longTitle + longTitle + longTitle + longTitle, true},  // too long at any size
+  };
+  for (const auto& c : cases) {
+    WriteIni("AP_TITLE=" + c.title + "\r\n");
+    ShownMenu menu;
+    const QLabel* title = menu.form.lblTitle;
+    const QFontMetrics metrics = title->fontMetrics();
+    EXPECT_LE(metrics.horizontalAdvance(title->text()), title->contentsRect().width()) << c.title.toStdString();
+    EXPECT_EQ(title->toolTip(), c.title);
+    if (title->text() != c.title) {
+      EXPECT_TRUE(c.mayBeCut) << c.title.toStdString();
+      EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+      EXPECT_TRUE(c.title.startsWith(title->text().chopped(1))) << title->text().toStdString();
+    }
+    if (c.title.size() > 100) {
+      EXPECT_NE(title->text(), c.title);  // never fits 361 pixels
+    }
+    if (c.title != QStringLiteral("Menu")) {
+      EXPECT_LT(title->font().pixelSize(), 32);
+    } else {
+      EXPECT_EQ(title->font().pixelSize(), 32);
+    }
+  }
 }
 
 TEST_F(SetupMenuTest, TitleDoubleClickTogglesTheLog) {
