@@ -107,6 +107,12 @@ QString SubProgramName(const QString& callName) {
 QString SubProgramPath(const QString& callName, const QString& folder) {
   const QString name = ExtractFileName(callName).trimmed();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
+  if (callName.startsWith(QLatin1Char('/'))) {
+    const QString flowExt = QLatin1Char('.') + kFlowExt;
+    const bool hasFlowExt = FileExt(callName).compare(flowExt, Qt::CaseInsensitive) == 0;
+    const QString file = FlowFileToOpen(hasFlowExt ? RemoveFileExt(callName) : callName);
+    if (FileExt(file).compare(flowExt, Qt::CaseInsensitive) == 0 && QFileInfo(file).isFile()) return file;
+  }
   return JoinPath(folder, name);
 }
 

@@ -40,11 +40,14 @@ extern int HistoryNo;
 // ".c" in the C-Code style, else ".Qwf". Sets HistoryNo.
 QString MakeHistoryName(const QString& path, bool codeStyle, const QDateTime& when);
 
-// The file that a call block's name refers to. Only the name after the last
-// '/' or '\' counts, so a call never reaches outside the program folder, and
-// an older file that holds a Windows path still finds its sub-program there.
-// SubProgramName also drops a flow extension; SubProgramPath gives the file in
-// `folder` ("" when the block names no usable file).
+// The file that a call block's name refers to. A call holds the path the user
+// chose: an absolute path is taken while it names an existing flow file (the
+// ".Qwf" extension, in any case, is always the one used, so a call reaches
+// nothing but a flow file). Otherwise only the name after the last '/' or '\'
+// counts, in the program folder: an older file that holds a Windows path, or
+// a bare name, finds its sub-program there.
+// SubProgramName also drops a flow extension; SubProgramPath gives the file
+// ("" when the block names no usable file).
 QString SubProgramName(const QString& callName);
 QString SubProgramPath(const QString& callName, const QString& folder);
 

@@ -184,8 +184,8 @@ bool TfrmMain::OpenFlowFile() {
     if (main) {
       for (int i = 0; i < main->BlockCount; ++i) {
         QWEAVE* b = main->Blocks[i];
-        if (!b || b->cno != kSubCall || b->val1 != CurPage || SubProgramName(b->cmt) == name) continue;
-        b->cmt = name;
+        if (!b || b->cno != kSubCall || b->val1 != CurPage || b->cmt == path) continue;
+        b->cmt = path;  // the file the user chose, wherever it is
         main->RedrawBlock(i);
       }
     }
@@ -236,7 +236,11 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
   TfrmProg* main = Page(0);
   if (!main) return;
   const int page = CurPage;
-  const QString name = BaseFileName(path);
+  // In the Main program's folder the calls hold the name alone; a file saved
+  // elsewhere keeps its whole path, so that the calls still find it.
+  const QString mainPath = main->StatusText(2);
+  const QString programFolder = mainPath.isEmpty() ? DatPath_ : ExtractFilePath(mainPath);
+  const QString name = ExtractFilePath(path) == programFolder ? BaseFileName(path) : path;
   for (int i = 0; i < main->BlockCount; ++i) {
     QWEAVE* b = main->Blocks[i];
     if (!b || b->cno != kSubCall || b->val1 != page) continue;

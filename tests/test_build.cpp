@@ -382,6 +382,22 @@ TEST_F(BuildTest, SubProgramsAreLoadedBuiltAndClosed) {
   EXPECT_EQ(MainPage()->BlockCount, 2);
 }
 
+TEST_F(BuildTest, SubProgramInAnotherFolderIsBuiltFromThere) {
+  const QString elsewhere = dir_->path() + "Elsewhere/";
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  main_->OpenPage(1);
+  Add(ProgPages[1], kMotorBwd, kMotorBwd, -40, -40);
+  ASSERT_TRUE(ProgPages[1]->SavePage(elsewhere + "Back.Qwf"));
+  main_->ClosePage(1);
+  CurPage = 0;
+  SavedMain("Calls.Qwf", [&](TfrmProg* page) { Add(page, kSubCall, 9, 1, 0, 0, elsewhere + "Back.Qwf"); });
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!")) << BoxText("File Error").toStdString();
+  const QString source = FromAnsi(ReadFileBytes(buildDir_ + "User.c"));
+  EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n")) << source.toStdString();
+  EXPECT_FALSE(PageOpen[1]);
+}
+
 TEST_F(BuildTest, ModifiedPagesAreSavedFirst) {
   BuildJob = 0;
   TfrmProg* main = MainPage();

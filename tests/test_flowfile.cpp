@@ -570,6 +570,30 @@ TEST(PageFileNames, CallNamesStayInTheProgramFolder) {
   }
 }
 
+// A call's absolute path is taken while it names an existing flow file; a
+// path to another kind of file, or to nothing, falls back to the name in the
+// program folder.
+TEST(PageFileNames, CallPathsNamingAnExistingFlowFileAreHonoured) {
+  TestProgramDir dir(false);
+  WriteFileBytes(dir.file("other/Sub1.Qwf"), "x");
+  WriteFileBytes(dir.file("other/Low.qwf"), "x");
+  WriteFileBytes(dir.file("other/notes.txt"), "x");
+  struct Case {
+    QString call, path;
+  };
+  const Case cases[] = {
+      {dir.file("other/Sub1.Qwf"), dir.file("other/Sub1.Qwf")},
+      {dir.file("other/Sub1.QWF"), dir.file("other/Sub1.Qwf")},
+      {dir.file("other/Sub1"), dir.file("other/Sub1.Qwf")},
+      {dir.file("other/Low.Qwf"), dir.file("other/Low.qwf")},
+      {dir.file("other/notes.txt"), "/prog/notes.txt"},  // never another kind of file there
+      {dir.file("other/Gone.Qwf"), "/prog/Gone.Qwf"},
+      {dir.file("other/"), ""},
+      {"C:\\Users\\pupil\\Sub1.Qwf", "/prog/Sub1.Qwf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SubProgramPath(c.call, "/prog/"), c.path) << c.call.toStdString();
+}
+
 TEST(PageFileNames, FlowFileToOpenAddsTheExtensionInAnyCase) {
   TestProgramDir dir(false);
   WriteFileBytes(dir.file("Low.qwf"), "x");

@@ -3,6 +3,7 @@
 // the command line.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -523,8 +524,46 @@ TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
   EXPECT_FALSE(PageOpen[1]);
   ASSERT_EQ(sub2->BlockCount, 1);
   EXPECT_EQ(sub2->Blocks[0]->sno, kSpinLeft);
-  EXPECT_EQ(main->Blocks[1]->cmt, "Turn");  // the call of Sub-2 names the file now
+  EXPECT_EQ(main->Blocks[1]->cmt, turn);  // the call of Sub-2 names the file now
   EXPECT_EQ(sub2->windowTitle(), "Sub-2 [ Turn ]");
+}
+
+// A sub-program opened from another folder stays reachable from its call:
+// after the Main page is saved and loaded again, and after it is saved there.
+TEST_F(PageFileTest, SubProgramInAnotherFolderIsFoundByItsCall) {
+  const QString other = dir_->path() + QStringLiteral("other/");
+  const QString turn = other + QStringLiteral("Turn.Qwf");
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QFile::rename(WriteFile("Turn", false, {{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}, Plain()), turn));
+  TfrmProg* main = MainPage();
+  Fill(main, {{kSubCall, kSubCall, 1, 0, 0, "SubFile-01"}});
+  OpenSub(1);
+  dialogAnswer_ = turn;
+  ASSERT_TRUE(main_->OpenFlowFile());
+  EXPECT_EQ(main->Blocks[0]->cmt, turn);
+
+  const QString robot = work_ + QStringLiteral("Robot.Qwf");
+  ASSERT_TRUE(main->SavePage(robot));
+  main_->ClosePage(1);
+  main->ClearPage();
+  DatPath_ = work_;
+  ASSERT_TRUE(main->LoadPage(robot));
+  ASSERT_EQ(main->Blocks[0]->cmt, turn);
+  ASSERT_TRUE(main_->LoadSubProgram(1, main->Blocks[0]->cmt));
+  EXPECT_EQ(ProgPages[1]->StatusText(2), turn);
+  ASSERT_EQ(ProgPages[1]->BlockCount, 1);
+  EXPECT_EQ(ProgPages[1]->Blocks[0]->sno, kSpinLeft);
+
+  // Saved as another file of that folder: the call follows it there; saved
+  // into the program folder: the call holds the name alone.
+  CurPage = 1;
+  dialogAnswer_ = other + QStringLiteral("Turn2.Qwf");
+  ASSERT_TRUE(main_->SaveFlowFile());
+  EXPECT_EQ(main->Blocks[0]->cmt, other + QStringLiteral("Turn2.Qwf"));
+  CurPage = 1;
+  dialogAnswer_ = work_ + QStringLiteral("Turn3.Qwf");
+  ASSERT_TRUE(main_->SaveFlowFile());
+  EXPECT_EQ(main->Blocks[0]->cmt, QStringLiteral("Turn3"));
 }
 
 TEST_F(PageFileTest, OpenAsksAboutTheCurrentPage) {
