@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
 #include "editor/FileNames.h"
@@ -115,12 +117,9 @@ TfrmBuild::TfrmBuild(QWidget* owner) : QDialog(owner) {
   btnCancel->setGeometry(460, 8, 89, 27);
   btnCancel->setFocusPolicy(Qt::NoFocus);
   prgBar = new QProgressBar(pnlTop);
-  prgBar->setGeometry(8, 41, 396, 18);
   prgBar->setTextVisible(false);
   ckDownLoad = new QCheckBox(QStringLiteral("DownLoad"), pnlTop);
-  ckDownLoad->setGeometry(412, 41, 110, 18);
   ckPwrOnRun = new QCheckBox(QStringLiteral("PwrOn Run"), pnlTop);
-  ckPwrOnRun->setGeometry(412, 22, 110, 18);
 
   spltErr = new QSplitter(Qt::Vertical, this);
   spltErr->setHandleWidth(4);
@@ -173,7 +172,7 @@ void TfrmBuild::FormShow() {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const int height = FlowStyle() ? 460 : pnlTop->height() + sBar->sizeHint().height();
   resize(width(), height);
-  move(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2);
+  MoveOnScreen(this, QPoint(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2));
 
   TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
   ProgFile = page ? page->StatusText(2) : QString();
@@ -186,7 +185,7 @@ void TfrmBuild::FormShow() {
 
   btnOk->setText(Msg(53));
   btnCancel->setText(Msg(54));
-  btnCancel->move(pnlTop->width() - btnCancel->width() - 8, btnCancel->y());
+  LayoutTopPanel();
 
   ckDownLoad->setChecked(true);
   ckDownLoad->setEnabled(false);
@@ -198,6 +197,20 @@ void TfrmBuild::FormShow() {
 
   btnOk->setEnabled(true);
   btnOk->setFocus();
+}
+
+// The cancel button at the right end of the first row; the progress bar and
+// the two boxes share the second row, each box as wide as its caption.
+void TfrmBuild::LayoutTopPanel() {
+  const int right = pnlTop->width() - 8;
+  btnCancel->move(right - btnCancel->width(), btnCancel->y());
+  constexpr int kRowTop = 41, kRowHeight = 18, kGap = 8;
+  const QSize pwr = ckPwrOnRun->sizeHint();
+  const QSize down = ckDownLoad->sizeHint();
+  const int boxHeight = std::clamp(std::max(pwr.height(), down.height()), kRowHeight, kTopHeight - kRowTop);
+  ckPwrOnRun->setGeometry(right - pwr.width(), kRowTop, pwr.width(), boxHeight);
+  ckDownLoad->setGeometry(ckPwrOnRun->x() - kGap - down.width(), kRowTop, down.width(), boxHeight);
+  prgBar->setGeometry(8, kRowTop, ckDownLoad->x() - kGap - 8, kRowHeight);
 }
 
 void TfrmBuild::SetBuilding(bool building) {
@@ -239,7 +252,7 @@ void TfrmBuild::btnOkClick() {
 void TfrmBuild::ShowResultView() {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   resize(width(), std::max(pnlTop->height() + kErrorPaneHeight + 100, screen.height() - 200));
-  move(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2);
+  MoveOnScreen(this, QPoint(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2));
   memoErr->show();
   const int total = spltErr->height();
   spltErr->setSizes({std::max(0, total - kErrorPaneHeight - spltErr->handleWidth()), kErrorPaneHeight});

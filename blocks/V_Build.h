@@ -88,6 +88,7 @@ class TfrmBuild : public QDialog {
  private:
   bool FlowStyle() const;
   void SetBuilding(bool building);
+  void LayoutTopPanel();
   void ShowResultView();
   void ShowFailure(const QString& text);
   void LoadErrorPane(const QString& path);

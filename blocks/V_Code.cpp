@@ -170,8 +170,11 @@ void TfrmCode::SetupGrids() {
   }
 }
 
-void TfrmCode::AdjustColumns() {
-  QTableWidget* grid = ActiveGrid();
+void TfrmCode::AdjustColumns() { AdjustGridColumns(ActiveGrid()); }
+
+// A grid on a tab not yet shown still has Qt's default size: its columns are
+// sized again whenever it takes its real size (shown, or the window resized).
+void TfrmCode::AdjustGridColumns(QTableWidget* grid) {
   if (!grid) return;
   const int w = grid->width();
   if (grid == sGridDef) {
@@ -281,7 +284,7 @@ void TfrmCode::PlaceLibraryWindow() {
   int left = mainFrame.left() + frmMain->btnCLib->x();
   const int frameWidth = frameGeometry().width();
   if (left + frameWidth > screen.width()) left = screen.width() - frameWidth - 8;
-  move(left, top);
+  MoveOnScreen(this, QPoint(left, top));
 }
 
 void TfrmCode::FormShow() {
@@ -322,7 +325,9 @@ void TfrmCode::btnCancelClick() {
 void TfrmCode::btnClearClick() { edtCode->clear(); }
 
 bool TfrmCode::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == sGridFunc || watched == sGridDef || watched == sGridVar)) {
+  const bool grid = watched == sGridFunc || watched == sGridDef || watched == sGridVar;
+  if (grid && event->type() == QEvent::Resize) AdjustGridColumns(static_cast<QTableWidget*>(watched));
+  if (grid && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       InsertCode();

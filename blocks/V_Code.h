@@ -40,6 +40,7 @@ class TfrmCode : public TCommandDialog {
   void InsertCode();
   void SelectLibraryRow();
   void AdjustColumns();
+  void AdjustGridColumns(QTableWidget* grid);
 
   void FormShow();
   void FormResize();

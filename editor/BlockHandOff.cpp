@@ -9,7 +9,7 @@
 
 int RunSetupDialog() {
   if (!frmSetup || !frmMain) return mrCancel;
-  frmSetup->move(frmMain->SetupDialogPos(frmSetup->frameGeometry().size(), frmSetup->pnlBase->size()));
+  MoveOnScreen(frmSetup, frmMain->SetupDialogPos(frmSetup->frameGeometry().size(), frmSetup->pnlBase->size()));
   return frmSetup->ShowModal();
 }
 

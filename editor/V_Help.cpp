@@ -122,7 +122,7 @@ void TfrmHelp::FormShow() {
   lblBuildVer->setText(QStringLiteral("Build Version : ") + FirmwareBanner);
   lblLoaderVer->setVisible(!LoaderBanner.isEmpty());
   lblLoaderVer->setText(QStringLiteral("Loader Version : ") + LoaderBanner);
-  if (frmMain) move(frmMain->frameGeometry().center() - rect().center());
+  if (frmMain) MoveOnScreen(this, frmMain->frameGeometry().center() - rect().center());
 }
 
 void TfrmHelp::btnOkClick() { done(mrOk); }

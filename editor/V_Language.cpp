@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "editor/FlowFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 
 TfrmLanguage* frmLanguage = nullptr;
 
@@ -75,7 +76,7 @@ void TfrmLanguage::FormShow() {
   FillLangGrid();
   if (QWidget* owner = parentWidget()) {
     const QRect frame = owner->frameGeometry();
-    move(frame.center() - QPoint(width() / 2, height() / 2));
+    MoveOnScreen(this, frame.center() - QPoint(width() / 2, height() / 2));
   }
 }
 

@@ -92,7 +92,7 @@ void TfrmMsgBox::FormShow() {
   btnUpdate->setEnabled(false);
   btnOk->setFocus();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    MoveOnScreen(this, screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmMsgBox::RadioButton1Click() { btnUpdate->setEnabled(true); }

@@ -67,8 +67,8 @@ void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
   if (!dialog || !b || !b->btnStruct) return;
   const QPoint button = b->btnStruct->mapToGlobal(QPoint(0, 0));
   const QScreen* screen = frmMain ? frmMain->screen() : QGuiApplication::primaryScreen();
-  dialog->move(DialogPosition(button + QPoint(kDialogRight, kDialogBelow), dialog->frameGeometry().size(),
-                              screen->geometry().height(), screen->virtualGeometry()));
+  MoveOnScreen(dialog, DialogPosition(button + QPoint(kDialogRight, kDialogBelow), dialog->frameGeometry().size(),
+                                      screen->geometry().height(), screen->virtualGeometry()));
 }
 
 // --- Dispatch -------------------------------------------------------------------------

@@ -94,7 +94,7 @@ void TfrmStartup::FormShow() {
       imgProduct->setPixmap(picture.scaled(kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    MoveOnScreen(this, screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmStartup::btnOkClick() {

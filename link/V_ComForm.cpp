@@ -151,7 +151,7 @@ void TfrmCom::FormShow() {
   pnlPrgBar->hide();
   setFixedSize(pnlRecv->geometry().right() + 1 + 4, pnlRecv->geometry().bottom() + 1 + 4);
   if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    MoveOnScreen(this, screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TfrmCom::FormDblClick() {

@@ -519,7 +519,7 @@ void TfrmMoni::CentreOnMainWindow() {
   QWidget* main = frmMain ? static_cast<QWidget*>(frmMain) : parentWidget();
   if (!main || !main->isVisible()) return;
   const QRect outer = main->frameGeometry();
-  move(outer.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  MoveOnScreen(this, outer.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 bool TfrmMoni::eventFilter(QObject* watched, QEvent* event) {

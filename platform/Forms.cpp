@@ -1,7 +1,12 @@
 #include "platform/Forms.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "platform/Dialogs.h"
 
@@ -15,6 +20,22 @@ int ShowModal(QDialog* form) {
   }
   const int result = form->exec();
   return result == QDialog::Rejected ? mrCancel : result;
+}
+
+QPoint InsideArea(const QRect& frame, const QRect& area) {
+  int left = std::min(frame.left(), area.left() + area.width() - frame.width());
+  int top = std::min(frame.top(), area.top() + area.height() - frame.height());
+  left = std::max(left, area.left());
+  top = std::max(top, area.top());
+  return {left, top};
+}
+
+void MoveOnScreen(QWidget* window, QPoint topLeft) {
+  const QRect frame(topLeft, window->frameGeometry().size());
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  window->move(screen ? InsideArea(frame, screen->availableGeometry()) : topLeft);
 }
 
 int TextLineCount(const QString& text) {

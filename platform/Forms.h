@@ -1,10 +1,13 @@
 #pragma once
 // Small helpers every form uses: modal runs, colour values, memo line counts.
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QDialog;
 class QPlainTextEdit;
+class QWidget;
 
 // Modal results as the forms use them.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -13,6 +16,16 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // closed with Esc or its close box returns what its Cancel does). Under a test's
 // modal handler the form is shown without a nested loop and the handler answers.
 int ShowModal(QDialog* form);
+
+// Where a window whose frame is `frame` goes so that it lies inside `area`
+// (a screen's available area): moved in from the right and bottom edges,
+// then from the left and top ones, so that a window larger than the area
+// keeps its title bar and its left edge on the screen.
+QPoint InsideArea(const QRect& frame, const QRect& area);
+// Moves a window so that its frame's top left corner is `topLeft`, kept
+// inside the available area of the screen the window lands on. Every place
+// that positions a window goes through here.
+void MoveOnScreen(QWidget* window, QPoint topLeft);
 
 // The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
 // the low byte).

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,6 +203,34 @@ TEST_F(BuildTest, FailedBuildShowsTheErrorListAndItsLine) {
   EXPECT_EQ(result, mrCancel);
   EXPECT_FALSE(QFile::exists(buildDir_ + "User.Hex"));
   EXPECT_EQ(ReadFileBytes(DatPath_ + "Broken.Hex"), QByteArray("older"));
+}
+
+// The two boxes, once PwrOn Run is shown, take the room their captions need
+// and leave the buttons, the file name and the progress bar clear, in either
+// language.
+TEST_F(BuildTest, TopPanelControlsDoNotOverlap) {
+  SavedMain("Robot.Qwf", SimpleProgram);
+  for (const int lang : {0, 1}) {
+    LangNo = lang;
+    Build([&](TfrmBuild* d) {
+      QTest::mouseDClick(d->sBar, Qt::LeftButton);
+      ASSERT_TRUE(d->ckPwrOnRun->isVisible()) << lang;
+      d->prgBar->show();  // as during a build
+      const std::pair<const QWidget*, const char*> boxes[] = {{d->ckPwrOnRun, "PwrOn Run"},
+                                                              {d->ckDownLoad, "DownLoad"}};
+      const std::pair<const QWidget*, const char*> others[] = {
+          {d->btnOk, "OK"}, {d->btnCancel, "Cancel"}, {d->pnlQwfFname, "file name"}, {d->prgBar, "progress"}};
+      for (const auto& [box, name] : boxes) {
+        EXPECT_GE(box->width(), box->sizeHint().width()) << name << " " << lang;
+        EXPECT_GE(box->height(), box->sizeHint().height()) << name << " " << lang;
+        EXPECT_TRUE(d->pnlTop->rect().contains(box->geometry())) << name << " " << lang;
+        for (const auto& [other, otherName] : others)
+          EXPECT_FALSE(box->geometry().intersects(other->geometry())) << name << " / " << otherName << " " << lang;
+      }
+      EXPECT_FALSE(d->ckPwrOnRun->geometry().intersects(d->ckDownLoad->geometry())) << lang;
+      QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+  }
 }
 
 TEST_F(BuildTest, Mcu2520RunsItsOwnScript) {

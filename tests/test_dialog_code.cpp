@@ -3,10 +3,12 @@
 // window of the C-Code style and a missing library file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -205,6 +207,29 @@ TEST_F(CodeTest, MissingLibraryFileIsReportedOnce) {
   EditBuf = {kCode, kCode, 0, 0, 0, QStringLiteral("x = 1;")};
   EXPECT_EQ(ShowAndOk(&other), mrOk);
   EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// Whatever tab a showing brings to the front, its columns fit the grid's
+// width at once: no horizontal scroll bar hides the comments.
+TEST_F(CodeTest, ColumnsFitTheGridWhenShown) {
+  auto expectColumnsFit = [](const char* what) {
+    QApplication::processEvents();
+    QTableWidget* grid = frmCode->ActiveGrid();
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) total += grid->columnWidth(c);
+    EXPECT_LE(total, grid->viewport()->width()) << what;
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << what;
+  };
+  for (const char* code : {"", "LED_ON", "gAD[CN2] > 512"}) {
+    EditBuf = {kCode, kCode, 0, 0, 0, QLatin1String(code)};
+    RunDialog(frmCode, [&] { expectColumnsFit(code); }, frmCode->btnCancel);
+  }
+  EdtStyle = true;  // the library window, two thirds of the screen high
+  frmCode->show();
+  expectColumnsFit("library window");
+  frmCode->resize(900, frmCode->height());
+  expectColumnsFit("library window widened");
+  frmCode->close();
 }
 
 TEST_F(CodeTest, LibraryWindowInsertsIntoThePageText) {

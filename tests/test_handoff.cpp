@@ -280,6 +280,42 @@ TEST_F(HandOff, DialogPositionStaysOnTheDesktop) {
   EXPECT_EQ(TfrmProg::DialogPosition({-50, 10}, dialog, 1024, QRect(-1280, 0, 2560, 1024)), QPoint(-50, 10));
 }
 
+// Every window is kept inside the screen's available area; one larger than
+// the area keeps its title bar and left edge on it.
+TEST(WindowPlacement, InsideTheAvailableArea) {
+  struct Case {
+    const char* name;
+    QRect frame;
+    QPoint placed;
+  };
+  const QRect area(0, 30, 800, 570);  // a panel above
+  const Case cases[] = {
+      {"inside", {100, 100, 300, 200}, {100, 100}},
+      {"past the right and bottom edges", {700, 500, 300, 200}, {500, 400}},
+      {"above and left of the area", {-40, 0, 300, 200}, {0, 30}},
+      {"larger than the area, centred on it", {-72, -42, 944, 684}, {0, 30}},
+      {"larger, past the bottom right", {500, 400, 944, 684}, {0, 30}},
+      {"as large as the area", {10, 40, 800, 570}, {0, 30}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InsideArea(c.frame, area), c.placed) << c.name;
+  EXPECT_EQ(InsideArea(QRect(-1500, 100, 300, 200), QRect(-1280, 0, 1280, 1024)), QPoint(-1280, 100));
+}
+
+TEST_F(HandOff, DialogForABlockNearTheRightEdgeStaysOnTheScreen) {
+  Put(kFor, kFor, 3);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect frame;
+  SetModalHandler([&](QWidget* form) {
+    frame = form->frameGeometry();
+    return Cancel(form);
+  });
+  main_->showNormal();
+  main_->setGeometry(area.right() - 200, area.bottom() - 100, 800, 600);
+  Pump();
+  ClickCommand(0);
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
 // --- Sub-programs ----------------------------------------------------------------------------------
 
 class SubHandOff : public HandOff {

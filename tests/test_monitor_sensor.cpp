@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +277,29 @@ TEST_F(SensorMonitorTest, WindowSizeFollowsTheRobotPictureAndTheLogArea) {
   WithMonitor([&] {
     EXPECT_FALSE(moni_->imgRobot->isVisible());
     EXPECT_EQ(moni_->width(), 580);
+    Close();
+  });
+}
+
+// On a screen no larger than the 800 x 600 main window the monitor does not
+// fit: opened or closed, its log centres it on the main window only as far
+// as its title bar and its CN1..CN5 column stay on the screen.
+TEST_F(SensorMonitorTest, LogAreaKeepsTheWindowOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  owner_->setGeometry(QRect(area.topLeft(), QSize(800, 600)));
+  owner_->show();
+  WithMonitor([&] {
+    for (int i = 0; i < 2; ++i) {  // open the log, then close it
+      QTest::mouseDClick(moni_->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
+      const QRect frame = moni_->frameGeometry();
+      EXPECT_TRUE(area.contains(frame.topLeft())) << i << ": " << frame.x() << "," << frame.y();
+      if (frame.width() <= area.width()) {
+        EXPECT_LE(frame.right(), area.right()) << i;
+      }
+      if (frame.height() <= area.height()) {
+        EXPECT_LE(frame.bottom(), area.bottom()) << i;
+      }
+    }
     Close();
   });
 }
