@@ -1,6 +1,8 @@
 #include "blocks/DialogKit.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -15,6 +17,19 @@ void SetTrackPosition(QSlider* bar, int position) {
     emit bar->valueChanged(position);
   else
     bar->setValue(position);
+}
+
+QSlider* NewValueTrackBar(QWidget* parent, const QString& name, int minimum, int maximum, int pageStep,
+                          int tickInterval) {
+  auto* bar = new QSlider(Qt::Vertical, parent);
+  bar->setObjectName(name);
+  bar->setRange(minimum, maximum);
+  bar->setPageStep(pageStep);
+  bar->setSingleStep(1);
+  bar->setTickInterval(tickInterval);
+  bar->setTickPosition(QSlider::TicksBothSides);
+  bar->setValue(std::clamp(0, minimum, maximum));
+  return bar;
 }
 
 QString VarItemText(int code) { return QStringLiteral("%1 %2").arg(Msg(130), QChar('A' + code - 1)); }
@@ -35,6 +50,21 @@ QToolButton* NewGlyphButton(QWidget* parent, const char* name, const QRect& geom
   button->setIconSize(iconSize);
   button->setGeometry(geometry);
   return button;
+}
+
+void TNameLabel::SetName(const QString& name) {
+  setText(name);
+  setToolTip(name);
+}
+
+QString TNameLabel::ShownText() const {
+  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void TNameLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), ShownText(), foregroundRole());
 }
 
 QPushButton* NewStepButton(QWidget* parent, const char* caption, const QRect& geometry, std::function<void()> step) {

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "blocks/DialogKit.h"
 #include "platform/Forms.h"
@@ -117,12 +120,8 @@ QFrame* TfrmDir::CreateTrack(QWidget* parent, int x, QSlider*& bar, QPushButton*
                              void (TfrmDir::*step)(int)) {
   QFrame* panel = new QFrame(parent);
   panel->setGeometry(x, 74, 124, 180);
-  bar = new QSlider(Qt::Vertical, panel);
+  bar = NewValueTrackBar(panel, QString(), 0, 360, 10, 30);
   bar->setGeometry(0, 0, 44, 180);
-  bar->setInvertedAppearance(true);  // position 0 at the top
-  bar->setInvertedControls(true);
-  bar->setPageStep(10);
-  bar->setTickPosition(QSlider::TicksBothSides);
   const struct {
     const char* caption;
     int by, y;
@@ -142,17 +141,28 @@ void TfrmDir::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
-int TfrmDir::TrackValue(const QSlider* bar) { return bar->maximum() - bar->value(); }
+int TfrmDir::TrackValue(const QSlider* bar) { return bar->value(); }
 
 int TfrmDir::Axis() const { return rbPitch->isChecked() ? 1 : rbRoll->isChecked() ? 2 : 0; }
+
+namespace {
+// A new maximum for a bar whose largest value is at the top: the thumb keeps
+// its distance from the top (clamped to the new range), so the value shown
+// becomes the new maximum less that distance.
+void SetTopMaximum(QSlider* bar, int maximum, int tick) {
+  const int fromTop = bar->maximum() - bar->value();
+  const QSignalBlocker quiet(bar);
+  bar->setRange(0, maximum);
+  bar->setValue(maximum - std::clamp(fromTop, 0, maximum));
+  bar->setTickInterval(tick);
+}
+}  // namespace
 
 // The maxima and ticks of the axis; the thumbs keep their positions.
 void TfrmDir::SetAxisRanges(int axis) {
   const AxisRanges r = RangesOf(axis);
-  tBarJudge->setRange(0, r.judgeMax);
-  tBarJudge->setTickInterval(r.judgeTick);
-  tBarRange->setRange(0, r.rangeMax);
-  tBarRange->setTickInterval(r.rangeTick);
+  SetTopMaximum(tBarJudge, r.judgeMax, r.judgeTick);
+  SetTopMaximum(tBarRange, r.rangeMax, r.rangeTick);
 }
 
 void TfrmDir::UpdateVarList() {
@@ -183,9 +193,9 @@ void TfrmDir::FormShow() {
   lblJudge->setText(Msg(135));
   lblRange->setText(Msg(136));
 
-  SetTrackPosition(tBarJudge, tBarJudge->maximum() - judge);
-  SetTrackPosition(tBarRange, tBarRange->maximum() - range);
-  if (TrackValue(tBarRange) == 0) SetTrackPosition(tBarRange, tBarRange->maximum() - 10);
+  SetTrackPosition(tBarJudge, judge);
+  SetTrackPosition(tBarRange, range);
+  if (TrackValue(tBarRange) == 0) SetTrackPosition(tBarRange, 10);
 
   UpdateVarList();
   ShowFixedValue(cmbJudge, tBarJudge);
@@ -217,12 +227,12 @@ void TfrmDir::rbPitchClick() { AxisClick(1); }
 void TfrmDir::rbRollClick() { AxisClick(2); }
 
 void TfrmDir::StepJudge(int degrees) {
-  SetTrackPosition(tBarJudge, tBarJudge->value() - degrees);
+  SetTrackPosition(tBarJudge, tBarJudge->value() + degrees);
   btnOk->setFocus();
 }
 
 void TfrmDir::StepRange(int degrees) {
-  SetTrackPosition(tBarRange, tBarRange->value() - degrees);
+  SetTrackPosition(tBarRange, tBarRange->value() + degrees);
   btnOk->setFocus();
 }
 

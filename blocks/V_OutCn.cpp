@@ -35,7 +35,7 @@ TfrmOutCn::TfrmOutCn(QWidget* owner) : TCommandDialog(owner) {
   cmbOutCn->setObjectName(QStringLiteral("cmbOutCn"));
   cmbOutCn->setGeometry(78, 28, 80, 26);
   connect(cmbOutCn, &QComboBox::activated, this, &TfrmOutCn::cmbOutCnCloseUp);
-  lblOutSym = new QLabel(pnlOutput);
+  lblOutSym = new TNameLabel(pnlOutput);
   lblOutSym->setObjectName(QStringLiteral("lblOutSym"));
   lblOutSym->setGeometry(78, 60, 90, 22);
 
@@ -91,7 +91,7 @@ void TfrmOutCn::FormShow() {
 
 void TfrmOutCn::cmbOutCnCloseUp() {
   const int cn = SelectedConnector();
-  lblOutSym->setText(cn >= 0 ? ConnName[cn] : QString());
+  lblOutSym->SetName(cn >= 0 ? ConnName[cn] : QString());
 }
 
 void TfrmOutCn::btnIconClick() {

@@ -2,6 +2,7 @@
 // The output dialog: sets an output connector High or Low (the output
 // statement) or tests its level (the output condition).
 #include "blocks/CommandDialog.h"
+#include "blocks/DialogKit.h"
 
 class QComboBox;
 class QGroupBox;
@@ -19,7 +20,7 @@ class TfrmOutCn : public TCommandDialog {
   QGroupBox* pnlOutput = nullptr;
   QToolButton* btnIcon = nullptr;
   QComboBox* cmbOutCn = nullptr;  // "CN<n>" of every output connector
-  QLabel* lblOutSym = nullptr;    // the chosen connector's name
+  TNameLabel* lblOutSym = nullptr;    // the chosen connector's name
   QRadioButton *rbOn = nullptr, *rbOff = nullptr;
   QLabel* lblCmt = nullptr;
   QLineEdit* edtCmt = nullptr;

@@ -78,15 +78,8 @@ void TfrmPwm::CreateColumn(int n) {
   list->setObjectName(Numbered("cmbSpeed", n));
   list->setGeometry(2, 0, kColumnWidth - 12, 26);
 
-  QSlider* bar = new QSlider(Qt::Vertical, panel);
-  bar->setObjectName(Numbered("tBar", n));
+  QSlider* bar = NewValueTrackBar(panel, Numbered("tBar", n), 0, 100, 20, 10);
   bar->setGeometry(2, 32, 36, 180);
-  bar->setInvertedAppearance(true);  // position 0 at the top
-  bar->setInvertedControls(true);
-  bar->setRange(0, 100);
-  bar->setPageStep(20);
-  bar->setTickInterval(10);
-  bar->setTickPosition(QSlider::TicksBothSides);
 
   auto step = [this, panel, n](const char* name, const char* caption, int y, int by) {
     QPushButton* b = new QPushButton(QString::fromLatin1(caption), panel);
@@ -163,19 +156,19 @@ void TfrmPwm::ShowCode(int n, int code) {
 }
 
 // The track bar takes the value (clamped to 0..100) and item 0 shows it.
-void TfrmPwm::ShowValue(int n, int value) { SetTrackPosition(tBar[n - 1], 100 - value); }
+void TfrmPwm::ShowValue(int n, int value) { SetTrackPosition(tBar[n - 1], value); }
 
 // --- Changes --------------------------------------------------------------------------------
 
 void TfrmPwm::tBar1Change(int n) {
   const int i = n - 1;
-  cmbSpeed[i]->setItemText(0, PercentText(100 - tBar[i]->value()));
+  cmbSpeed[i]->setItemText(0, PercentText(tBar[i]->value()));
   cmbSpeed[i]->setCurrentIndex(0);
 }
 
 void TfrmPwm::StepClick(int n, int step) {
   QSlider* bar = tBar[n - 1];
-  ShowValue(n, 100 - bar->value() + step);
+  ShowValue(n, bar->value() + step);
   bar->setFocus();
 }
 
@@ -190,7 +183,7 @@ int TfrmPwm::Code(int n) const {
   if (!ckModify[i]->isChecked()) return kNotModified;
   const bool reversed = ckRev[i]->isChecked();
   const int item = cmbSpeed[i]->currentIndex();
-  if (item <= 0) return (reversed ? 300 : 100) - tBar[i]->value();
+  if (item <= 0) return (reversed ? 200 : 0) + tBar[i]->value();
   return (reversed ? kRevVarCode : kVarCode) + item - 1;
 }
 

@@ -25,7 +25,7 @@ class TfrmPwm : public TCommandDialog {
   QGroupBox* GroupBox[kPwmOutputs] = {};
   QCheckBox* ckModify[kPwmOutputs] = {};
   QFrame* pnlCont[kPwmOutputs] = {};
-  QSlider* tBar[kPwmOutputs] = {};  // vertical, top = 100: duty value = 100 - position
+  QSlider* tBar[kPwmOutputs] = {};  // vertical, its value the duty value (100 at the top)
   QComboBox* cmbSpeed[kPwmOutputs] = {};
   QCheckBox* ckRev[kPwmOutputs] = {};
   QPushButton* btnUp10[kPwmOutputs] = {};

@@ -57,7 +57,7 @@ TfrmSensor::TfrmSensor(QWidget* owner) : TCommandDialog(owner) {
   };
   cmbSens = new QComboBox(pnlSensor);
   cmbSens->setGeometry(108, 36, 72, 26);
-  lblSensSym = new QLabel(pnlSensor);
+  lblSensSym = new TNameLabel(pnlSensor);
   lblSensSym->setGeometry(108, 66, 110, 20);
   btnID1 = idButton(108);
 
@@ -70,7 +70,7 @@ TfrmSensor::TfrmSensor(QWidget* owner) : TCommandDialog(owner) {
 
   cmbVar = new QComboBox(pnlSensor);
   cmbVar->setGeometry(btnIsUpper->geometry().right() + 1 + 8, 36, 120, 26);
-  lblVarSym = new QLabel(pnlSensor);
+  lblVarSym = new TNameLabel(pnlSensor);
   lblVarSym->setGeometry(cmbVar->x(), 66, 120, 20);
   btnID2 = idButton(cmbVar->x());
 
@@ -165,12 +165,12 @@ void TfrmSensor::UpdateValuePanel() {
   if (item >= 1) {
     pnlTrack->hide();
     btnID2->setVisible(IdsApply());
-    lblVarSym->setText(item >= kConnItem1 && item < kConnItem1 + kConnCount ? ConnName[item - kConnItem1] : QString());
+    lblVarSym->SetName(item >= kConnItem1 && item < kConnItem1 + kConnCount ? ConnName[item - kConnItem1] : QString());
   } else {
     btnID2->hide();
     UpdateLevelText();
     pnlTrack->show();
-    lblVarSym->clear();
+    lblVarSym->SetName(QString());
   }
   FitWidth();
 }
@@ -197,7 +197,7 @@ void TfrmSensor::UpdateTouchGlyph() {
 // a PING-In connector.
 void TfrmSensor::ShowSensorName(int cn) {
   const bool hidden = CurPage >= kTimerPage && ConnMode[cn] == kModePing;
-  lblSensSym->setText(hidden ? QString() : ConnName[cn]);
+  lblSensSym->SetName(hidden ? QString() : ConnName[cn]);
 }
 
 void TfrmSensor::SetIdButton(QToolButton* button, int& tag, int id) {
@@ -216,9 +216,9 @@ int TfrmSensor::Op() const {
 
 void TfrmSensor::FormShow() {
   lblSensSym->show();
-  lblSensSym->clear();
+  lblSensSym->SetName(QString());
   lblVarSym->show();
-  lblVarSym->clear();
+  lblVarSym->SetName(QString());
   btnID1->hide();
   btnID2->hide();
   UpdateVarList();

@@ -9,6 +9,7 @@
 //   val2 rhs * 10000 + cn * 10 + op   (rhs 0 threshold, 1..26 A..Z, 27..36 CN1..CN10)
 //   val3 id1 * 100000 + id2 * 10000   (I/O boards of both sides; 0 without sub-I/O)
 #include "blocks/CommandDialog.h"
+#include "blocks/DialogKit.h"
 
 class QComboBox;
 class QGroupBox;
@@ -26,10 +27,10 @@ class TfrmSensor : public TCommandDialog {
   QToolButton* btnSensor = nullptr;
   int btnSensorTag = 0;  // touch choice of command number 13: 0 left, 1 right, 2 centre
   QComboBox* cmbSens = nullptr;
-  QLabel* lblSensSym = nullptr;
+  TNameLabel* lblSensSym = nullptr;
   QPushButton* btnIsUpper = nullptr;
   QComboBox* cmbVar = nullptr;
-  QLabel* lblVarSym = nullptr;
+  TNameLabel* lblVarSym = nullptr;
   QFrame* pnlTrack = nullptr;
   QSlider* tBar = nullptr;
   QPushButton *btn10Down = nullptr, *btn1Down = nullptr, *btn1Up = nullptr, *btn10Up = nullptr;

@@ -28,7 +28,10 @@ QString PercentText(QChar side, int speed) { return QString::asprintf("%c:%4d%%"
 QComboBox* SpeedCombo(QWidget* parent, const char* name, QChar side) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QLatin1String(name));
-  combo->setStyleSheet(QStringLiteral("QComboBox { background: black; color: yellow; }"));
+  // The drop-down list keeps the box's colours, its chosen item inverted.
+  combo->setStyleSheet(
+      QStringLiteral("QComboBox, QComboBox QAbstractItemView { background: black; color: yellow;"
+                     " selection-background-color: yellow; selection-color: black; }"));
   QFont mono(QStringLiteral("DejaVu Sans Mono"));
   mono.setBold(true);
   combo->setFont(mono);
@@ -39,15 +42,7 @@ QComboBox* SpeedCombo(QWidget* parent, const char* name, QChar side) {
 }
 
 QSlider* SpeedBar(QWidget* parent, const char* name) {
-  auto* bar = new QSlider(Qt::Vertical, parent);
-  bar->setObjectName(QLatin1String(name));
-  bar->setRange(-kMaxSpeed, kMaxSpeed);
-  bar->setPageStep(20);
-  bar->setSingleStep(1);
-  bar->setTickInterval(20);
-  bar->setTickPosition(QSlider::TicksBothSides);
-  bar->setValue(0);
-  return bar;
+  return NewValueTrackBar(parent, QLatin1String(name), -kMaxSpeed, kMaxSpeed, 20, 20);
 }
 
 // A variable index from a stored value; an index the list does not hold

@@ -117,6 +117,20 @@ TEST_F(DirDialogTest, PitchAfterDirectionShowsItsOwnValues) {
   });
 }
 
+// A quarter of each scale fills the lower quarter of its bar, nothing above.
+TEST_F(DirDialogTest, TrackBarsFillFromTheBottomToTheThumb) {
+  Load(90045, 0);  // direction 90 of 360, range 45 of 180
+  Run([&](TfrmDir& d) {
+    EXPECT_EQ(Judge(d), 90);
+    EXPECT_EQ(Range(d), 45);
+    for (QSlider* bar : {d.tBarJudge, d.tBarRange}) {
+      const TrackFill fill = VerticalTrackFill(bar);
+      EXPECT_EQ(fill.upper, 0);
+      EXPECT_GT(fill.lower, 0);
+    }
+  });
+}
+
 TEST_F(DirDialogTest, StepButtonsStopAtTheEndsAndSelectTheFixedValue) {
   struct Case {
     int judge;

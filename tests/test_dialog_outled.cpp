@@ -42,6 +42,14 @@ class OutCnTest : public MainWindowTest {
   }
 };
 
+TEST_F(OutCnTest, LongConnectorNameFitsItsLabel) {
+  const QString name = QStringLiteral("Warning buzzer at the back");
+  ConnName[9] = name;
+  EditBuf = {kOut, kOut, 9, 1, 0, QString()};
+  RunDialog(frmOutCn, [&] { EXPECT_TRUE(ShowsNameWithinWidth(frmOutCn->lblOutSym, name)); }, frmOutCn->btnOk);
+  EXPECT_EQ(EditBuf.cmt, name);  // the whole name becomes the comment
+}
+
 TEST_F(OutCnTest, ListOfOutputConnectors) {
   EditBuf = {kOut, kOut, 9, 1, 0, QStringLiteral("beep")};
   RunDialog(

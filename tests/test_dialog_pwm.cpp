@@ -51,7 +51,7 @@ TEST_F(PwmDialogTest, ShowAndOkKeepTheCodes) {
   for (const Case& c : cases) {
     Load(c.in[0], c.in[1], c.in[2], "pwm");
     // The columns shown as variables keep the track bar of their last use: start each from 100.
-    for (QSlider* bar : form_->tBar) bar->setValue(0);
+    for (QSlider* bar : form_->tBar) bar->setValue(100);
     EXPECT_EQ(Run(Ok), mrOk) << c.name;
     EXPECT_EQ(EditBuf.val1, c.out[0]) << c.name;
     EXPECT_EQ(EditBuf.val2, c.out[1]) << c.name;
@@ -65,8 +65,8 @@ TEST_F(PwmDialogTest, EditedColumnsGiveTheirCodes) {
   Load(0, 0, 0);
   Run([&](TfrmPwm& d) {
     for (int i = 0; i < kPwmOutputs; ++i) EXPECT_TRUE(d.ckModify[i]->isChecked());
-    d.tBar[0]->setValue(25);  // 75 forward
-    d.tBar[1]->setValue(70);  // 30 reverse
+    d.tBar[0]->setValue(75);  // 75 forward
+    d.tBar[1]->setValue(30);  // 30 reverse
     Tick(d.ckRev[1]);
     d.cmbSpeed[2]->setCurrentIndex(3);  // C
     d.cmbSpeed[3]->setCurrentIndex(2);  // B reversed
@@ -86,7 +86,7 @@ TEST_F(PwmDialogTest, ShowsEachKindOfCode) {
   Run([&](TfrmPwm& d) {
     EXPECT_TRUE(d.ckRev[0]->isChecked());
     EXPECT_EQ(d.cmbSpeed[0]->currentText(), "  75%");
-    EXPECT_EQ(d.tBar[0]->value(), 25);
+    EXPECT_EQ(d.tBar[0]->value(), 75);
     EXPECT_EQ(d.cmbSpeed[1]->currentText(), "D");
     EXPECT_FALSE(d.ckRev[1]->isChecked());
     EXPECT_EQ(d.cmbSpeed[2]->currentText(), "K");
@@ -113,7 +113,7 @@ TEST_F(PwmDialogTest, DamagedVariableCodesOpenAsZeroPercent) {
   };
   for (const Case& c : cases) {
     Load(c.code * 1000 + 100, 0, 0);
-    for (QSlider* bar : form_->tBar) bar->setValue(0);  // each column last showed 100 %
+    for (QSlider* bar : form_->tBar) bar->setValue(100);  // each column last showed 100 %
     Run([&](TfrmPwm& d) {
       EXPECT_TRUE(d.ckModify[0]->isChecked()) << c.code;
       EXPECT_EQ(d.cmbSpeed[0]->currentText(), c.shown) << c.code;
@@ -122,6 +122,18 @@ TEST_F(PwmDialogTest, DamagedVariableCodesOpenAsZeroPercent) {
     });
     EXPECT_EQ(EditBuf.val1, c.stored * 1000 + 100) << c.code;
   }
+}
+
+// A duty of 25 fills the lower quarter of its bar, nothing above.
+TEST_F(PwmDialogTest, TrackBarsFillFromTheBottomToTheThumb) {
+  Load(25 * 1000 + 225, 0, 0);  // 25 forward, 25 reversed
+  Run([&](TfrmPwm& d) {
+    for (QSlider* bar : {d.tBar[0], d.tBar[1]}) {
+      const TrackFill fill = VerticalTrackFill(bar);
+      EXPECT_EQ(fill.upper, 0);
+      EXPECT_GT(fill.lower, 0);
+    }
+  });
 }
 
 TEST_F(PwmDialogTest, StepButtonsStopAtTheEndsAndTakeTheFixedValue) {
@@ -135,7 +147,7 @@ TEST_F(PwmDialogTest, StepButtonsStopAtTheEndsAndTakeTheFixedValue) {
     Ok(d);
   });
   EXPECT_EQ(EditBuf.val1, 100 * 1000 + 0);
-  EXPECT_EQ(EditBuf.val2 / 1000, 100 - form_->tBar[2]->value());
+  EXPECT_EQ(EditBuf.val2 / 1000, form_->tBar[2]->value());
 }
 
 TEST_F(PwmDialogTest, UntickedModifyStores999WhateverTheColumnShows) {

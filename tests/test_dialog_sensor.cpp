@@ -109,6 +109,19 @@ TEST_F(SensorDialogTest, ShowsConnectorOperatorAndRightSide) {
   });
 }
 
+// Long connector names stay within their labels, whole in the tool tips.
+TEST_F(SensorDialogTest, LongConnectorNamesFitTheirLabels) {
+  const QString left = QStringLiteral("Left floor line sensor");
+  const QString right = QStringLiteral("Right front bumper switch");
+  ConnName[0] = right;
+  ConnName[4] = left;
+  Load(55, 27 * 10000 + 4 * 10 + 2);  // CN5 == CN1
+  Run([&](TfrmSensor& d) {
+    EXPECT_TRUE(ShowsNameWithinWidth(d.lblSensSym, left));
+    EXPECT_TRUE(ShowsNameWithinWidth(d.lblVarSym, right));
+  });
+}
+
 TEST_F(SensorDialogTest, ThresholdUnitFollowsTheConnectorModeAndPage) {
   struct Case {
     int mode, page;

@@ -2,12 +2,17 @@
 // the speeds give, the step buttons and the icon cycle.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "blocks/V_Speed.h"
 #include "platform/Forms.h"
@@ -156,6 +161,59 @@ TEST_F(SpeedTest, IconCycle) {
         frmSpeed->btnOk->setFocus();
         QTest::mouseClick(frmSpeed->btnIcon, Qt::LeftButton);
         EXPECT_EQ(speeds(), P(-50, 50));
+      },
+      frmSpeed->btnCancel);
+}
+
+// The contrast ratio of two colours as the accessibility guidelines measure
+// it: 1 for equal colours, 21 for black on white.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours an item row of a drop-down list is drawn in: its background
+// (the pixel at its left edge) and the text pixel that differs most from it.
+std::pair<QColor, QColor> RowColours(const QImage& image, QRect row) {
+  row &= image.rect();
+  const QColor background = image.pixelColor(row.left() + 1, row.center().y());
+  QColor text = background;
+  double best = 1;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x)
+      if (const double r = ContrastRatio(image.pixelColor(x, y), background); r > best) {
+        best = r;
+        text = image.pixelColor(x, y);
+      }
+  return {background, text};
+}
+
+TEST_F(SpeedTest, DropDownListsStayReadable) {
+  EditBuf = {kMotorFwd, kMotorFwd, 50, 50, 0, {}};
+  RunDialog(
+      frmSpeed,
+      [&] {
+        for (QComboBox* list : {frmSpeed->cmbLSpeed, frmSpeed->cmbRSpeed}) {
+          const std::string name = list->objectName().toStdString();
+          list->setCurrentIndex(0);
+          list->showPopup();
+          QAbstractItemView* view = list->view();
+          ASSERT_TRUE(view->isVisible()) << name;
+          const QImage image = view->viewport()->grab().toImage();
+          const int dpr = static_cast<int>(image.devicePixelRatio());
+          for (const int row : {0, 1}) {  // the chosen item and another
+            const QRect rect = view->visualRect(list->model()->index(row, 0));
+            const auto [background, text] = RowColours(image, QRect(rect.topLeft() * dpr, rect.size() * dpr));
+            EXPECT_GE(ContrastRatio(text, background), 4.5)
+                << name << " row " << row << ": " << text.name().toStdString() << " on "
+                << background.name().toStdString();
+          }
+          list->hidePopup();
+        }
       },
       frmSpeed->btnCancel);
 }

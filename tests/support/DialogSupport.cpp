@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
 #include "blocks/CommandDialog.h"
+#include "blocks/DialogKit.h"
 #include "blocks/V_Condition.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -42,6 +45,25 @@ int ShowAndCancel(TCommandDialog* dialog) { return RunDialog(dialog, nullptr, di
 void ChooseItem(QComboBox* list, int index) {
   list->setCurrentIndex(index);
   emit list->activated(index);
+}
+
+TrackFill VerticalTrackFill(QSlider* bar) {
+  const QImage image = bar->grab().toImage();
+  const int fillHue = bar->palette().color(QPalette::Highlight).hsvHue();
+  TrackFill fill;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = image.width() / 3; x < image.width() * 2 / 3; ++x) {  // the groove, not the ticks
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.hsvSaturation() < 80 || std::abs(pixel.hsvHue() - fillHue) > 30) continue;
+      (2 * y < image.height() ? fill.upper : fill.lower) += 1;
+    }
+  }
+  return fill;
+}
+
+bool ShowsNameWithinWidth(const TNameLabel* label, const QString& name) {
+  return label->text() == name && label->toolTip() == name &&
+         label->fontMetrics().horizontalAdvance(label->ShownText()) <= label->contentsRect().width();
 }
 
 QWEAVE BlockFromEditBuf() {

@@ -11,6 +11,8 @@
 
 class QAbstractButton;
 class QComboBox;
+class QSlider;
+class TNameLabel;
 class QWidget;
 class TCommandDialog;
 
@@ -33,6 +35,19 @@ int AcceptDialog(QWidget* form);
 // Chooses item `index` of a drop-down list as a user does (the list's
 // activated signal follows).
 void ChooseItem(QComboBox* list, int index);
+
+// Pixels in the highlight colour (the filled part of the groove) that a
+// vertical track bar draws in the middle third of its width (the groove, not
+// the ticks), counted in its upper and in its lower half.
+struct TrackFill {
+  int upper = 0;
+  int lower = 0;
+};
+TrackFill VerticalTrackFill(QSlider* bar);
+
+// Whether a name label holds `name` whole for its tool tip and draws it
+// within its width.
+bool ShowsNameWithinWidth(const TNameLabel* label, const QString& name);
 
 // The block as EditBuf holds it.
 QWEAVE BlockFromEditBuf();
