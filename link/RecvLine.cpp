@@ -9,6 +9,13 @@ constexpr char kUpdateQuery[] = "Update?(y/n)";
 constexpr int kUpdateQueryLength = 12;
 
 bool IsControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// True when the first `count` bytes are line ends (CR, LF) only, or none.
+bool OnlyLineEnds(const char* bytes, int count) {
+  for (int i = 0; i < count; ++i)
+    if (bytes[i] != '\r' && bytes[i] != '\n') return false;
+  return true;
+}
 }  // namespace
 
 TByteResult TRecvLine::Take(uint8_t byte, const TRecvContext& context) {
@@ -18,7 +25,9 @@ TByteResult TRecvLine::Take(uint8_t byte, const TRecvContext& context) {
   RecvBuf[RecvCount++] = static_cast<char>(byte);
   result.complete = RecvCount > kMaxRecvLine;
 
-  if (byte == '.' && context.downloadState == 2) {
+  // While sending, a '.' on a line of its own is the loader's acknowledge; a
+  // '.' inside a line ("Checksum error.") belongs to that line.
+  if (byte == '.' && context.downloadState == 2 && OnlyLineEnds(RecvBuf, RecvCount - 1)) {
     result.ack = true;
     result.complete = false;
     RecvCount = 0;

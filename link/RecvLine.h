@@ -18,7 +18,8 @@ struct TRecvContext {
 };
 
 struct TByteResult {
-  bool ack = false;           // a download acknowledge: the buffered bytes were discarded
+  bool ack = false;           // a download acknowledge: a '.' after nothing but line ends,
+                              // which are discarded with it
   bool answerUpdate = false;  // the loader asked "Update?(y/n):": answer 'y'
   bool complete = false;      // the buffered bytes are a line now
 };

@@ -148,6 +148,8 @@ TfrmDownLoad::TfrmDownLoad(QWidget* owner) : QDialog(owner) {
   sBar = new TStatusPanels({110, 200}, this);
 
   tmAutoStart = new QTimer(this);
+  // The board is given its full time: a coarse timer may fire some 5 % early.
+  tmAutoStart->setTimerType(Qt::PreciseTimer);
   tmAutoStart->setSingleShot(true);
   tmAutoStart->setInterval(500);
 
@@ -347,6 +349,8 @@ bool TfrmDownLoad::StartEnabled() const { return btnOk->isEnabled(); }
 void TfrmDownLoad::ShowLoaderBanner(const QString& line) { sBar->SetText(1, line); }
 
 void TfrmDownLoad::LoaderReady() {
+  // The loader has answered: the wait that followed "Reset" is over.
+  tmAutoStart->stop();
   if (!btnOk->isEnabled()) return;
   PlayChime();
   lblMsg1->hide();

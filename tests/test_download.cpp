@@ -13,8 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "blocks/V_Build.h"
 #include "editor/V_Main.h"
@@ -328,8 +330,10 @@ TEST_F(DownloadTest, ALostAcknowledgeStopsAfterItsLine) {
 }
 
 TEST_F(DownloadTest, LoaderErrorRepliesStopTheTransferAfterTheirLine) {
-  // The last one: the loader has restarted.
-  const char* replies[] = {"checksum error", "Address out of range", "HX9P Loader2620"};
+  // Full stops inside an error line are no acknowledges. The last one: the
+  // loader has restarted.
+  const char* replies[] = {"checksum error", "Address out of range", "Checksum error.",
+                           "Address error. out of range.", "HX9P Loader2620"};
   for (const char* reply : replies) {
     FreshBoard();
     board_->SetHexReply(2, reply);
@@ -348,6 +352,29 @@ TEST_F(DownloadTest, LoaderErrorRepliesStopTheTransferAfterTheirLine) {
     EXPECT_TRUE(BoxShown(Msg(75), "Information")) << reply;
     EXPECT_FALSE(board_->RunReceived()) << reply;
   }
+}
+
+TEST_F(DownloadTest, ALoaderThatWordsItsErrorsAsSentencesFailsTheDownload) {
+  board_->SetSentenceErrors(true);
+  board_->SetProgramTop(0x20);  // the third data record reaches beyond it
+  BuiltHex(MakeHex(6));
+  ComSet.Ack_Tout = 300;
+  QString log;
+  int state = -1;
+  Download([&](TfrmDownLoad* d) {
+    StartAndWaitForTheEnd(d);
+    log = d->memoRecv->toPlainText();
+    state = d->DownloadState;
+    Click(d->btnCancel);
+    return d->result();
+  });
+  EXPECT_EQ(board_->HexLines().size(), 4);  // the extended address and three data records
+  EXPECT_TRUE(log.contains("Address error. out of range.")) << log.toStdString();
+  EXPECT_TRUE(BoxShown(Msg(75), "Information"));
+  EXPECT_FALSE(BoxShown(Msg(73), "Information"));
+  EXPECT_EQ(state, 1);
+  PumpFor(50);
+  EXPECT_TRUE(board_->Bytes().endsWith("\r\n"));  // no 'R' after the last record
 }
 
 TEST_F(DownloadTest, CancelStopsTheTransferAfterTheCurrentLine) {
@@ -507,6 +534,68 @@ TEST_F(DownloadTest, TerminalViewWaitsForStartAndStaysOpenAfterSuccess) {
   });
   EXPECT_EQ(board_->HexLines().size(), 5);
   EXPECT_TRUE(PumpUntil([this] { return board_->RunReceived(); }, kBound));
+}
+
+TEST_F(DownloadTest, WithoutAutoStartTheReadyLoaderWaitsForStartAsLongAsItTakes) {
+  BuiltHex(MakeHex(3));
+  int stateAfterTheResetTime = -1;
+  bool startEnabled = false;
+  Download([&](TfrmDownLoad* d) {
+    QTest::mouseDClick(d->sBar, Qt::LeftButton);
+    d->ckAutoStart->setChecked(false);
+    Click(d->btnOk);  // "Reset"; the loader has one second to ask for the file
+    EXPECT_TRUE(PumpUntil([d] { return d->DownloadState == 2; }, kBound));
+    PumpFor(1500);  // the user takes longer than that second to press Start
+    stateAfterTheResetTime = d->DownloadState;
+    startEnabled = d->btnOk->isEnabled();
+    Click(d->btnOk);
+    EXPECT_TRUE(PumpUntil([d] { return d->DownloadState == 3; }, kBound));
+    Click(d->btnCancel);
+    return d->result();
+  });
+  EXPECT_FALSE(BoxShown(Msg(76), "Can't Download"));
+  EXPECT_EQ(stateAfterTheResetTime, 2);
+  EXPECT_TRUE(startEnabled);
+  EXPECT_EQ(board_->HexLines(), Records(MakeHex(3)));
+  EXPECT_TRUE(BoxShown(Msg(73), "Information"));
+  EXPECT_TRUE(ProgramStarted());
+}
+
+// The moments at which a timer's time ran out.
+class TimerEvents : public QObject {
+ public:
+  explicit TimerEvents(QObject* timer) : timer_(timer) { timer_->installEventFilter(this); }
+  ~TimerEvents() override { timer_->removeEventFilter(this); }
+  std::vector<std::chrono::steady_clock::time_point> at;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == timer_ && event->type() == QEvent::Timer) at.push_back(std::chrono::steady_clock::now());
+    return false;
+  }
+
+ private:
+  QObject* timer_;
+};
+
+TEST_F(DownloadTest, TheAutoStartPauseIsNeverShorterThanHalfASecond) {
+  BuiltHex(MakeHex(1));
+  TimerEvents ends(frmDownLoad->tmAutoStart);
+  std::vector<std::chrono::steady_clock::time_point> ready;
+  SetChimeHandler([&] { ready.push_back(std::chrono::steady_clock::now()); });
+  // A coarse timer ends early in about half of the runs: several runs catch it.
+  constexpr int kRuns = 6;
+  for (int run = 0; run < kRuns; ++run) {
+    ready.clear();
+    ends.at.clear();
+    ASSERT_EQ(Download(StartAndWait), 1) << run;
+    ASSERT_EQ(ready.size(), 1u) << run;
+    ASSERT_EQ(ends.at.size(), 1u) << run;
+    const auto pause = std::chrono::duration_cast<std::chrono::microseconds>(ends.at[0] - ready[0]);
+    EXPECT_GE(pause.count(), 500000) << "run " << run;
+    ASSERT_TRUE(ProgramStarted());
+    board_->ClearRecords();
+  }
 }
 
 TEST_F(DownloadTest, TerminalSendsLinesAndKeepsOneHistoryEntryEach) {

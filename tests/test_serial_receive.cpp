@@ -66,23 +66,36 @@ TEST(LineAssembly, ALineIsCutAfter4097Bytes) {
   EXPECT_EQ(rest.size(), 5000 - 4097);
 }
 
-TEST(LineAssembly, AcknowledgesOnlyWhileSending) {
-  TRecvContext sending;
-  sending.downloadState = 2;
-  int acks = 0;
-  QByteArray rest;
-  EXPECT_TRUE(Assemble("noise.", sending, &rest, &acks).isEmpty());
-  EXPECT_EQ(acks, 1);
-  EXPECT_TRUE(rest.isEmpty());  // the '.' and what came before it are gone
-  acks = 0;
-  EXPECT_EQ(Assemble("1.2.OK\r\n", sending, &rest, &acks), QList<QByteArray>{"OK"});
-  EXPECT_EQ(acks, 2);
-
-  TRecvContext waiting;
-  waiting.downloadState = 1;
-  acks = 0;
-  EXPECT_EQ(Assemble("Ver1.2\r\n", waiting, &rest, &acks), QList<QByteArray>{"Ver1.2"});
-  EXPECT_EQ(acks, 0);
+TEST(LineAssembly, OnlyADotOnALineOfItsOwnAcknowledgesWhileSending) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int state;
+    int acks;
+    QList<QByteArray> lines;
+    QByteArray rest;
+  } cases[] = {
+      {"bare dot", ".", 2, 1, {}, ""},
+      {"dots one after another", "...", 2, 3, {}, ""},
+      {"dots after lone line ends", "\r.\n.", 2, 2, {}, ""},
+      {"dot after a line", "OK\r\n.", 2, 1, {"OK"}, ""},
+      {"loader error ending in a dot", "Checksum error.\r\n", 2, 0, {"Checksum error."}, ""},
+      {"dots inside an error line", "\r\nAddress error. out of range.\r\n", 2, 0,
+       {"<CRLF>", "Address error. out of range."}, ""},
+      {"error line, then the acknowledge", "Checksum error.\r\n.", 2, 1, {"Checksum error."}, ""},
+      {"dot inside a partial line", "noise.", 2, 0, {}, "noise."},
+      {"not sending", "Ver1.2\r\n.", 1, 0, {"Ver1.2"}, "."},
+      {"done", ".", 3, 0, {}, "."},
+  };
+  for (const auto& c : cases) {
+    TRecvContext context;
+    context.downloadState = c.state;
+    int acks = 0;
+    QByteArray rest;
+    EXPECT_EQ(Assemble(c.bytes, context, &rest, &acks), c.lines) << c.what;
+    EXPECT_EQ(acks, c.acks) << c.what;
+    EXPECT_EQ(rest, c.rest) << c.what;
+  }
 }
 
 TEST(LineAssembly, TheLoadersQuestionIsAnsweredOnlyWhenTheDialogWaits) {
@@ -217,13 +230,13 @@ TEST_F(ReceiveTest, DotsAcknowledgeWhileSending) {
   download.DownloadState = 2;
   OpenBoard();
   AckReceived = false;
-  board_->Send("garbage.");
+  board_->Send("\r\n.");
   ASSERT_TRUE(WaitAck(2000));
   AckReceived = false;
-  board_->Send("\r\nAddress error\r\n");
+  board_->Send("\r\nChecksum error.\r\n");
   EXPECT_TRUE(PumpUntil([] { return DownloadError; }, 3000));
   EXPECT_FALSE(AckReceived);
-  EXPECT_EQ(download.memoRecv.toPlainText().split('\n').last(), "Address error");
+  EXPECT_EQ(download.memoRecv.toPlainText().split('\n').last(), "Checksum error.");
 }
 
 TEST_F(ReceiveTest, TheLoadersQuestionIsAnsweredWithY) {

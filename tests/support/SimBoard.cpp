@@ -118,6 +118,15 @@ void SimBoard::SetHexReply(int lineIndex, const QByteArray& reply) {
   hexReplies_[lineIndex] = reply;
 }
 
+void SimBoard::SetSentenceErrors(bool on) {
+  std::lock_guard lock(mutex_);
+  sentenceErrors_ = on;
+}
+void SimBoard::SetProgramTop(int top) {
+  std::lock_guard lock(mutex_);
+  programTop_ = top;
+}
+
 // --- Actions -------------------------------------------------------------------------------------
 
 void SimBoard::Send(const QByteArray& bytes) {
@@ -307,13 +316,19 @@ void SimBoard::FirmwareLine(const QByteArray& line) {
 void SimBoard::LoaderLine(const QByteArray& line) {
   const int index = static_cast<int>(hexLines_.size());
   hexLines_ += line;
+  auto error = [this](const char* plain, const char* sentence) {
+    return "\r\n" + QByteArray(sentenceErrors_ ? sentence : plain) + "\r\n";
+  };
   QByteArray reply = ".";
   if (hexReplies_.contains(index)) {
     reply = "\r\n" + hexReplies_.value(index) + "\r\n";
   } else if (!line.startsWith(':')) {
-    reply = "\r\nformat error\r\n";
+    reply = error("format error", "Format error.");
   } else if (!HexChecksumOk(line)) {
-    reply = "\r\nchecksum error\r\n";
+    reply = error("checksum error", "Checksum error.");
+  } else if (line.mid(7, 2) == "00" &&
+             line.mid(3, 4).toInt(nullptr, 16) + line.mid(1, 2).toInt(nullptr, 16) > programTop_) {
+    reply = error("address out of range", "Address error. out of range.");
   } else if (loseAcks_ > 0) {
     --loseAcks_;
     reply.clear();

@@ -17,8 +17,12 @@
 //   byte 'y'     -> CR LF "Please send [.hex] file." CR LF; then every line
 //                   received is a HEX record answered by '.' (or by an error
 //                   line: not ':' -> "format error", bad checksum ->
-//                   "checksum error"); after the end-of-file record the loader
-//                   waits for the byte 'R' and starts the firmware (banner).
+//                   "checksum error", a data record reaching the program top
+//                   -> "address out of range"; worded as sentences the lines
+//                   are "Format error.", "Checksum error." and
+//                   "Address error. out of range."); after the end-of-file
+//                   record the loader waits for the byte 'R' and starts the
+//                   firmware (banner).
 //   no 'y' within LoaderWait ms -> the firmware starts (banner).
 // Lines from the program may carry a head (SOH/STX) and end in CR, LF, CR LF
 // or ETX.
@@ -58,6 +62,8 @@ class SimBoard {
   void SetStreamPeriod(int ms);                    // default 20
   void LoseAcks(int count);                        // the next `count` HEX lines get no '.'
   void SetHexReply(int lineIndex, const QByteArray& reply);  // HEX line n (0-based) answered by this line
+  void SetSentenceErrors(bool on);                 // error lines worded as sentences, with full stops
+  void SetProgramTop(int top);                     // first load offset out of range (default 0x10000)
 
   // --- Actions ---
   void Send(const QByteArray& bytes);  // raw bytes (garbage, partial lines)
@@ -115,6 +121,8 @@ class SimBoard {
   unsigned nextStream_ = 0;
   int loseAcks_ = 0;
   QMap<int, QByteArray> hexReplies_;
+  bool sentenceErrors_ = false;
+  int programTop_ = 0x10000;
   QByteArray balance_ = "B:000,010,005";
   unsigned loaderDeadline_ = 0;
 
