@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <climits>
+
 #include "editor/V_Main.h"
 #include "link/LinkLog.h"
 #include "platform/Clock.h"
@@ -187,6 +190,8 @@ void SendLine(const QByteArray& text) {
       AddLogLine(d->RecvLog(), FromAnsi(text));
       DownloadError = true;
       ComSet.LinkError = true;
+      // The receive thread sleeps until the port has something: it is told.
+      if (RecvThread) RecvThread->Wake();
     }
     return;
   }
@@ -206,20 +211,27 @@ void SendBytes(const char* bytes, int count) {
 
 // --- Waits -------------------------------------------------------------------------------------
 
-bool WaitAck(unsigned ms) {
+namespace {
+// Handles the application's events, sleeping while there are none, until
+// `done` holds (true) or `ms` milliseconds have passed (false). Each event
+// wakes the wait, so it sees `done` as soon as the event that sets it has run.
+bool WaitFor(bool (*done)(), unsigned ms) {
   const unsigned start = TickCount();
-  while (!AckReceived) {
-    if (TickCount() - start > ms) return false;
-    ProcessMessagesOnce(1);
+  for (;;) {
+    if (done && done()) return true;
+    const unsigned passed = TickCount() - start;
+    if (passed >= ms) return false;
+    ProcessMessagesOnce(static_cast<int>(std::min<unsigned>(ms - passed, INT_MAX)));
   }
-  return true;
+}
+}  // namespace
+
+bool WaitAck(unsigned ms) {
+  // False only when more than ms milliseconds have passed.
+  return WaitFor([] { return AckReceived; }, ms == UINT_MAX ? ms : ms + 1);
 }
 
-void DelayMs(unsigned ms) {
-  const unsigned start = TickCount();
-  for (unsigned passed = 0; passed < ms; passed = TickCount() - start)
-    ProcessMessagesOnce(static_cast<int>(std::min(ms - passed, 5u)));
-}
+void DelayMs(unsigned ms) { WaitFor(nullptr, ms); }
 
 // --- Port search -------------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 // thread with its line dispatcher, and the serial settings dialog.
 //
 // Everything here runs on the UI thread except TRecvThread::run, which only
-// paces: it asks the UI thread to run one receive step at a time.
+// paces: it sleeps until the port has bytes or an error (or the receive
+// time-out of a partial line ends) and then asks the UI thread to run one
+// receive step.
 #include <QByteArray>
 #include <QDialog>
 #include <QPointer>
@@ -63,8 +65,10 @@ int SupportedBaudRate(int baudRate);  // the rate a port opens at: one of the ta
 // bits or else 7, 1 stop bit or else 2, "ODD"/"EVEN" parity or else none.
 TSerialLine PortLineSettings();
 
-// Waits that keep the application responsive. WaitAck: true as soon as
-// AckReceived is set, false after more than ms milliseconds.
+// Waits that keep the application responsive. They sleep in the event loop
+// and wake for whatever arrives (a receive step, a timer, a click) or at their
+// deadline. WaitAck: true as soon as AckReceived is set, false after more than
+// ms milliseconds.
 bool WaitAck(unsigned ms);
 void DelayMs(unsigned ms);
 
@@ -96,21 +100,31 @@ class TRecvThread : public QThread {
   // True while a receive step (or the lost-link step) runs on the UI thread.
   static bool InReceiveStep();
 
+  // Milliseconds until the receive time-out ends the line being received;
+  // -1 while no line is being received.
+  int LineTimeoutDue() const;
+
   // Asks the thread to end; its last act is ThreadRunning := false.
-  void RequestStop() { stop_ = true; }
+  void RequestStop();
   // The thread ends without touching the link any more (its port was closed
   // from inside one of its own receive steps).
-  void Detach() {
-    detached_ = true;
-    stop_ = true;
-  }
+  void Detach();
+  // Wakes the sleeping thread to look at its stop request and LinkError.
+  void Wake();
 
  protected:
   void run() override;
 
  private:
+  enum class TWake { Port, Request, Timeout };
+  // Sleeps until the port has bytes or an error, a wake-up request, or
+  // `timeoutMs` (-1: no time limit). With `portToo` false only a request or
+  // the time ends the sleep.
+  TWake Sleep(int timeoutMs, bool portToo);
   bool RunStep();
 
+  const int port_;     // the descriptor of the port opened with this thread
+  int wake_ = -1;      // an event counter that ends the thread's sleep
   std::atomic<bool> stop_{false};
   std::atomic<bool> detached_{false};
 };

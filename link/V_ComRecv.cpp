@@ -2,7 +2,12 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
@@ -200,10 +205,11 @@ void LostLink() {
 
 // --- Receive thread ------------------------------------------------------------------------------
 
-TRecvThread::TRecvThread() {
+TRecvThread::TRecvThread() : port_(PortHandle.Handle()) {
   LastRecvTick = TickCount();
   ComSet.ThreadRunning = true;
   ComSet.LinkError = false;
+  wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   connect(this, &QThread::finished, this, &QObject::deleteLater);
   // The thread only blocks and hands steps over. On Linux the idle class
   // (SCHED_IDLE) can starve it for long stretches while other programs are
@@ -211,16 +217,65 @@ TRecvThread::TRecvThread() {
   start(QThread::LowestPriority);
 }
 
-TRecvThread::~TRecvThread() = default;
+TRecvThread::~TRecvThread() {
+  if (wake_ >= 0) ::close(wake_);
+}
 
 bool TRecvThread::InReceiveStep() { return g_stepDepth > 0; }
 
+void TRecvThread::RequestStop() {
+  stop_ = true;
+  Wake();
+}
+
+void TRecvThread::Detach() {
+  detached_ = true;
+  stop_ = true;
+  Wake();
+}
+
+void TRecvThread::Wake() {
+  if (wake_ >= 0) ::eventfd_write(wake_, 1);
+}
+
+TRecvThread::TWake TRecvThread::Sleep(int timeoutMs, bool portToo) {
+  struct pollfd fds[2] = {{wake_, POLLIN, 0}, {port_, POLLIN, 0}};
+  const int ready = ::poll(fds, portToo ? 2 : 1, timeoutMs);
+  if (ready < 0) return TWake::Request;  // interrupted: look at the flags, then sleep again
+  if (fds[0].revents != 0) {
+    eventfd_t count = 0;
+    ::eventfd_read(wake_, &count);
+    return TWake::Request;
+  }
+  if (portToo && fds[1].revents != 0) return TWake::Port;
+  return TWake::Timeout;
+}
+
 void TRecvThread::run() {
-  while (!stop_) {
-    bool took = false;
-    QMetaObject::invokeMethod(this, [this, &took] { took = RunStep(); }, Qt::BlockingQueuedConnection);
+  // Written by each step on the UI thread while this thread waits for it.
+  int due = -1;
+  bool took = true;
+  while (!stop_ && !ComSet.LinkError) {
+    TWake wake;
+    if (took) {
+      wake = Sleep(due, true);
+    } else {
+      // The port said it was readable but nothing could be read: the next
+      // step tries again after a short pause, not at once.
+      wake = Sleep(1, false);
+      if (wake == TWake::Timeout) wake = TWake::Port;
+    }
     if (stop_ || ComSet.LinkError) break;
-    if (!took) msleep(1);
+    if (wake == TWake::Request) continue;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &took, &due, wake] {
+          const bool read = RunStep();
+          due = detached_ ? -1 : LineTimeoutDue();
+          // A step at the end of the receive time-out reads nothing, rightly.
+          took = read || wake == TWake::Timeout;
+        },
+        Qt::BlockingQueuedConnection);
   }
   if (stop_) {
     if (!detached_) ComSet.ThreadRunning = false;
@@ -233,6 +288,14 @@ void TRecvThread::run() {
         LostLink();
       },
       Qt::BlockingQueuedConnection);
+}
+
+int TRecvThread::LineTimeoutDue() const {
+  if (Line.RecvCount == 0) return -1;
+  // The line ends when more than RecvTout milliseconds have passed.
+  const unsigned limit = static_cast<unsigned>(std::clamp(ComSet.RecvTout, 0, INT_MAX - 1)) + 1;
+  const unsigned passed = TickCount() - LastRecvTick;
+  return passed >= limit ? 0 : static_cast<int>(limit - passed);
 }
 
 bool TRecvThread::RunStep() {

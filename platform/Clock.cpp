@@ -12,6 +12,8 @@ unsigned TickCount() {
 
 void ProcessMessagesOnce(int maxWaitMs) {
   QTimer wake;
+  // A coarse timer may end the wait early or late by some per cent.
+  wake.setTimerType(Qt::PreciseTimer);
   wake.setSingleShot(true);
   wake.start(maxWaitMs);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
