@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "blocks/V_Build.h"
 #include "editor/Settings.h"
@@ -39,6 +41,11 @@ constexpr int kWidth = 600;
 constexpr int kTopHeight = 106;
 constexpr int kBarHeight = 32;  // the terminal's send and receive rows
 constexpr int kTerminalHeight = 400;
+// While the transfer runs, its progress (the echoed lines, the progress bar,
+// the highest offset) is written into the window at most once in this time:
+// drawing it after every line would take several times as long as the
+// exchange with the loader itself.
+constexpr int kFrameMs = 40;
 const QColor kBlue(0, 0, 0xFF);
 const QColor kRed(0xFF, 0, 0);
 
@@ -267,6 +274,7 @@ void TfrmDownLoad::FormShow() {
   btnOpen->move(width() - btnOpen->width() - 8, btnOpen->y());
   btnOk->setEnabled(true);
 
+  echo_.clear();
   memoRecv->clear();
   cmbSend->setEditText(QString());
   ShowPortPanel();
@@ -454,27 +462,50 @@ void TfrmDownLoad::SendHexFile(const QString& path) {
   prgBar->setRange(0, static_cast<int>(std::min<qsizetype>(data.size() + 1, INT_MAX)));
   prgBar->setValue(0);
   prgBar->show();
-  int highest = 0;
+  // Where the transfer is; written into the window a frame at a time.
+  int reached = 0, highest = 0, shownHighest = 0;
+  auto showProgress = [&] {
+    FlushEcho();
+    prgBar->setValue(std::min(reached, prgBar->maximum()));
+    if (highest > shownHighest) {
+      shownHighest = highest;
+      sBar->SetText(0, QStringLiteral(" 0x") + QStringLiteral("%1").arg(highest, 4, 16, QLatin1Char('0')).toUpper());
+    }
+  };
+  QElapsedTimer frame;
+  frame.start();
   for (const THexLine& line : lines) {
-    if (ckDispHex->isChecked()) AddLogLine(memoRecv, QString::fromLatin1(line.text));
+    if (frame.elapsed() >= kFrameMs) {
+      showProgress();
+      frame.restart();
+    }
+    if (ckDispHex->isChecked()) echo_ << QString::fromLatin1(line.text);
     DelayMs(static_cast<unsigned>(ComSet.SendTout));
     AckReceived = false;
     SendLine(line.text);
     if (!WaitAck(static_cast<unsigned>(ComSet.Ack_Tout))) {
-      AddLogLine(memoRecv, QStringLiteral("Ack Tout!"));
+      AddLogLine(RecvLog(), QStringLiteral("Ack Tout!"));
       DownloadError = true;
     }
-    prgBar->setValue(std::min(line.end, prgBar->maximum()));
+    reached = line.end;
     if (DownloadError) CancelTag = 1;
     if (CancelTag == 1) break;
     if (IsHexEndLine(line.text)) break;
-    const int offset = HexLoadOffset(line.text);
-    if (offset > highest) {
-      highest = offset;
-      sBar->SetText(0, QStringLiteral(" 0x") + QStringLiteral("%1").arg(offset, 4, 16, QLatin1Char('0')).toUpper());
-    }
+    highest = std::max(highest, HexLoadOffset(line.text));
   }
+  showProgress();
   prgBar->hide();
+}
+
+QPlainTextEdit* TfrmDownLoad::RecvLog() {
+  FlushEcho();
+  return memoRecv;
+}
+
+void TfrmDownLoad::FlushEcho() {
+  if (echo_.isEmpty()) return;
+  const QStringList lines = std::exchange(echo_, {});
+  AddLogLine(memoRecv, lines.join(QLatin1Char('\n')));
 }
 
 void TfrmDownLoad::btnCancelClick() {
@@ -518,7 +549,10 @@ void TfrmDownLoad::AddSendHistory(const QString& text) {
   if (cmbSend->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) cmbSend->addItem(text);
 }
 
-void TfrmDownLoad::btnClearClick() { memoRecv->clear(); }
+void TfrmDownLoad::btnClearClick() {
+  echo_.clear();
+  memoRecv->clear();
+}
 
 void TfrmDownLoad::lblSendTextDblClick() {
   if (DisplayMode != 1) {

@@ -9,6 +9,7 @@
 // The line dispatcher reaches the dialog through TDownloadLink.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "link/LinkWindows.h"
 
@@ -92,7 +93,8 @@ class TfrmDownLoad : public QDialog, public TDownloadLink {
   // Line dispatcher and lost-link step.
   QWidget* Form() override { return this; }
   bool StartEnabled() const override;
-  QPlainTextEdit* RecvLog() override { return memoRecv; }
+  // The log, with the HEX lines echoed so far written into it.
+  QPlainTextEdit* RecvLog() override;
   void ShowLoaderBanner(const QString& line) override;
   void LoaderReady() override;
   void WrongLoaderClose(const QString& line) override;
@@ -112,6 +114,10 @@ class TfrmDownLoad : public QDialog, public TDownloadLink {
   void ShowPortPanel();
   void SetMessage2(const QString& text, bool blue);
   void TakeTimeouts();
+  void FlushEcho();
+  // HEX lines sent but not yet written into the log: while the transfer runs
+  // they are written a frame at a time.
+  QStringList echo_;
   bool connecting_ = false;
   bool transferRunning_ = false;
   bool closed_ = true;  // FormClose has run since the last show

@@ -42,24 +42,6 @@ namespace {
 // Every wait of these tests ends after this long at the latest.
 constexpr int kBound = 10000;
 
-// A sound HEX file of `records` data records of 16 bytes, CR LF line ends.
-QByteArray MakeHex(int records) {
-  QByteArray hex = ":020000040000FA\r\n";
-  for (int r = 0; r < records; ++r) {
-    const int address = r * 16;
-    QByteArray line = QByteArray(":10") + QByteArray::number(address, 16).rightJustified(4, '0').toUpper() + "00";
-    int sum = 0x10 + (address >> 8) + (address & 0xFF);
-    for (int i = 0; i < 16; ++i) {
-      const int byte = (r * 16 + i) & 0xFF;
-      sum += byte;
-      line += QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
-    }
-    line += QByteArray::number((256 - sum % 256) % 256, 16).rightJustified(2, '0').toUpper();
-    hex += line + "\r\n";
-  }
-  return hex + ":00000001FF\r\n";
-}
-
 QList<QByteArray> Records(const QByteArray& hex) {
   QList<QByteArray> records;
   for (const THexLine& line : HexSendLines(hex)) records << line.text;
@@ -247,7 +229,7 @@ TEST_F(DownloadTest, BuildWithDownloadSendsTheBuiltProgramAndStartsIt) {
 }
 
 TEST_F(DownloadTest, RStartsTheProgramUnlessItRunsAtPowerOn) {
-  BuiltHex(MakeHex(3));
+  BuiltHex(SimBoard::HexFile(3));
   EXPECT_EQ(Download(StartAndWait), 1);
   ASSERT_TRUE(ProgramStarted());
 
@@ -275,18 +257,18 @@ TEST_F(DownloadTest, HighestLoadOffsetAndTheEndRecordStopsTheTransfer) {
 }
 
 TEST_F(DownloadTest, AHexFileWithLfLineEndsIsSentRecordByRecord) {
-  QByteArray hex = MakeHex(4);
+  QByteArray hex = SimBoard::HexFile(4);
   hex.replace("\r\n", "\n");
   hex.chop(1);  // and no line end after the last line
   BuiltHex(hex);
   EXPECT_EQ(Download(StartAndWait), 1);
-  EXPECT_EQ(board_->HexLines(), Records(MakeHex(4)));
+  EXPECT_EQ(board_->HexLines(), Records(SimBoard::HexFile(4)));
 }
 
 // --- Failures --------------------------------------------------------------------------------------
 
 TEST_F(DownloadTest, AWrongLoaderClosesTheDialogBeforeAnythingIsSent) {
-  BuiltHex(MakeHex(3));
+  BuiltHex(SimBoard::HexFile(3));
   board_->SetLoaderBanner("NB Loader2520 Ver1.00");
   EXPECT_EQ(Download(StartAndWait), mrCancel);
   EXPECT_TRUE(BoxShown("NB Loader2520 Ver1.00", "Can't Download"));
@@ -302,7 +284,7 @@ TEST_F(DownloadTest, AWrongLoaderClosesTheDialogBeforeAnythingIsSent) {
 }
 
 TEST_F(DownloadTest, ALostAcknowledgeStopsAfterItsLine) {
-  BuiltHex(MakeHex(5));
+  BuiltHex(SimBoard::HexFile(5));
   board_->LoseAcks(1);
   QString log, message;
   bool startEnabled = true;
@@ -337,7 +319,7 @@ TEST_F(DownloadTest, LoaderErrorRepliesStopTheTransferAfterTheirLine) {
   for (const char* reply : replies) {
     FreshBoard();
     board_->SetHexReply(2, reply);
-    BuiltHex(MakeHex(6));
+    BuiltHex(SimBoard::HexFile(6));
     ClearBoxes();
     ComSet.Ack_Tout = 300;
     QString log;
@@ -357,7 +339,7 @@ TEST_F(DownloadTest, LoaderErrorRepliesStopTheTransferAfterTheirLine) {
 TEST_F(DownloadTest, ALoaderThatWordsItsErrorsAsSentencesFailsTheDownload) {
   board_->SetSentenceErrors(true);
   board_->SetProgramTop(0x20);  // the third data record reaches beyond it
-  BuiltHex(MakeHex(6));
+  BuiltHex(SimBoard::HexFile(6));
   ComSet.Ack_Tout = 300;
   QString log;
   int state = -1;
@@ -378,7 +360,7 @@ TEST_F(DownloadTest, ALoaderThatWordsItsErrorsAsSentencesFailsTheDownload) {
 }
 
 TEST_F(DownloadTest, CancelStopsTheTransferAfterTheCurrentLine) {
-  BuiltHex(MakeHex(40));
+  BuiltHex(SimBoard::HexFile(40));
   board_->SetReplyDelay(5);
   int lines = 0;
   Download([&](TfrmDownLoad* d) {
@@ -401,7 +383,7 @@ TEST_F(DownloadTest, CancelStopsTheTransferAfterTheCurrentLine) {
 }
 
 TEST_F(DownloadTest, APulledCableEndsTheTransferAndTheLink) {
-  BuiltHex(MakeHex(40));
+  BuiltHex(SimBoard::HexFile(40));
   board_->SetReplyDelay(5);
   QString log;
   Download([&](TfrmDownLoad* d) {
@@ -453,7 +435,7 @@ TEST_F(DownloadTest, DamagedOrMissingFilesAreNeverSent) {
 }
 
 TEST_F(DownloadTest, NoLoaderAnswerAfterResetAsksAndNoEndsTheDialog) {
-  BuiltHex(MakeHex(2));
+  BuiltHex(SimBoard::HexFile(2));
   Download([&](TfrmDownLoad* d) {
     board_->SetReplyDelay(1500);  // the loader comes too late
     return StartAndWait(d);
@@ -464,7 +446,7 @@ TEST_F(DownloadTest, NoLoaderAnswerAfterResetAsksAndNoEndsTheDialog) {
 }
 
 TEST_F(DownloadTest, WithoutABoardTheResetButtonStillStartsTheLoader) {
-  BuiltHex(MakeHex(2));
+  BuiltHex(SimBoard::HexFile(2));
   board_->SetAnswerVer(false);
   Download([&](TfrmDownLoad* d) {
     EXPECT_EQ(d->DownloadState, 0);
@@ -474,13 +456,13 @@ TEST_F(DownloadTest, WithoutABoardTheResetButtonStillStartsTheLoader) {
     board_->PressReset();
     return WaitClosed(d);
   });
-  EXPECT_EQ(board_->HexLines(), Records(MakeHex(2)));
+  EXPECT_EQ(board_->HexLines(), Records(SimBoard::HexFile(2)));
   EXPECT_EQ(chimes_, 1);
   EXPECT_TRUE(BoxShown(Msg(73), "Information"));
 }
 
 TEST_F(DownloadTest, StartWithoutABoardAsksAndNoEndsTheDialog) {
-  BuiltHex(MakeHex(2));
+  BuiltHex(SimBoard::HexFile(2));
   board_->SetAnswerVer(false);
   EXPECT_EQ(Download(StartAndWait), mrCancel);
   EXPECT_TRUE(BoxShown(Msg(76), "Can't Download"));
@@ -488,7 +470,7 @@ TEST_F(DownloadTest, StartWithoutABoardAsksAndNoEndsTheDialog) {
 }
 
 TEST_F(DownloadTest, ALostLinkWhileWaitingForTheLoaderClosesTheDialog) {
-  BuiltHex(MakeHex(2));
+  BuiltHex(SimBoard::HexFile(2));
   int result = -1;
   Download([&](TfrmDownLoad* d) {
     board_->SetReplyDelay(400);
@@ -505,7 +487,7 @@ TEST_F(DownloadTest, ALostLinkWhileWaitingForTheLoaderClosesTheDialog) {
 // --- The terminal view -----------------------------------------------------------------------------
 
 TEST_F(DownloadTest, TerminalViewWaitsForStartAndStaysOpenAfterSuccess) {
-  BuiltHex(MakeHex(3));
+  BuiltHex(SimBoard::HexFile(3));
   Download([&](TfrmDownLoad* d) {
     QTest::mouseDClick(d->sBar, Qt::LeftButton);
     EXPECT_FALSE(d->Compact());
@@ -537,7 +519,7 @@ TEST_F(DownloadTest, TerminalViewWaitsForStartAndStaysOpenAfterSuccess) {
 }
 
 TEST_F(DownloadTest, WithoutAutoStartTheReadyLoaderWaitsForStartAsLongAsItTakes) {
-  BuiltHex(MakeHex(3));
+  BuiltHex(SimBoard::HexFile(3));
   int stateAfterTheResetTime = -1;
   bool startEnabled = false;
   Download([&](TfrmDownLoad* d) {
@@ -556,7 +538,7 @@ TEST_F(DownloadTest, WithoutAutoStartTheReadyLoaderWaitsForStartAsLongAsItTakes)
   EXPECT_FALSE(BoxShown(Msg(76), "Can't Download"));
   EXPECT_EQ(stateAfterTheResetTime, 2);
   EXPECT_TRUE(startEnabled);
-  EXPECT_EQ(board_->HexLines(), Records(MakeHex(3)));
+  EXPECT_EQ(board_->HexLines(), Records(SimBoard::HexFile(3)));
   EXPECT_TRUE(BoxShown(Msg(73), "Information"));
   EXPECT_TRUE(ProgramStarted());
 }
@@ -579,7 +561,7 @@ class TimerEvents : public QObject {
 };
 
 TEST_F(DownloadTest, TheAutoStartPauseIsNeverShorterThanHalfASecond) {
-  BuiltHex(MakeHex(1));
+  BuiltHex(SimBoard::HexFile(1));
   TimerEvents ends(frmDownLoad->tmAutoStart);
   std::vector<std::chrono::steady_clock::time_point> ready;
   SetChimeHandler([&] { ready.push_back(std::chrono::steady_clock::now()); });
@@ -599,7 +581,7 @@ TEST_F(DownloadTest, TheAutoStartPauseIsNeverShorterThanHalfASecond) {
 }
 
 TEST_F(DownloadTest, TerminalSendsLinesAndKeepsOneHistoryEntryEach) {
-  BuiltHex(MakeHex(1));
+  BuiltHex(SimBoard::HexFile(1));
   Download([&](TfrmDownLoad* d) {
     QTest::mouseDClick(d->sBar, Qt::LeftButton);
     const qsizetype probes = board_->Lines().count("Ver");  // the port search asked once
@@ -634,7 +616,7 @@ TEST_F(DownloadTest, TerminalSendsLinesAndKeepsOneHistoryEntryEach) {
 
 TEST_F(DownloadTest, TheFileIsAskedForUntilADownloadWasNotCancelled) {
   const QString path = DatPath_ + "Other.Hex";
-  ASSERT_TRUE(WriteFileBytes(path, MakeHex(2)));
+  ASSERT_TRUE(WriteFileBytes(path, SimBoard::HexFile(2)));
   std::vector<FileDialogCall> asked;
   QString answer;
   SetFileDialogHandler([&](const FileDialogCall& call) {
@@ -679,7 +661,7 @@ TEST_F(DownloadTest, DownloadDuringAPortSearchOnlyStopsTheSearch) {
 }
 
 TEST_F(DownloadTest, RetryQuestionsWhenNoPortOpens) {
-  BuiltHex(MakeHex(2));
+  BuiltHex(SimBoard::HexFile(2));
   ports_->Set("COM7", QString());  // no port at all
   struct Case {
     std::vector<int> answers;
@@ -707,14 +689,14 @@ TEST_F(DownloadTest, RetryQuestionsWhenNoPortOpens) {
       EXPECT_EQ(state, 0);
     }
     EXPECT_FALSE(ComSet.Opened);
-    BuiltHex(MakeHex(2));
+    BuiltHex(SimBoard::HexFile(2));
   }
 }
 
 TEST_F(DownloadTest, AnotherFileChosenInTheDialogIsTheOneSent) {
-  BuiltHex(MakeHex(5));
+  BuiltHex(SimBoard::HexFile(5));
   const QString other = dir_->path() + "Elsewhere/Small.Hex";
-  ASSERT_TRUE(WriteFileBytes(other, MakeHex(1)));
+  ASSERT_TRUE(WriteFileBytes(other, SimBoard::HexFile(1)));
   SetFileDialogHandler([&](const FileDialogCall& call) {
     EXPECT_TRUE(call.filter.contains("*.Hex"));
     return other;
@@ -728,12 +710,12 @@ TEST_F(DownloadTest, AnotherFileChosenInTheDialogIsTheOneSent) {
             1);
   EXPECT_EQ(name, "Small.Hex");
   EXPECT_EQ(main_->pnlUserPath->text(), dir_->path() + "Elsewhere/");
-  EXPECT_EQ(board_->HexLines(), Records(MakeHex(1)));
+  EXPECT_EQ(board_->HexLines(), Records(SimBoard::HexFile(1)));
   EXPECT_EQ(main_->dlgSaveFileName, other);  // and the next Download sends it again
 }
 
 TEST_F(DownloadTest, ThePortPanelOpensTheSerialSettingsAndKeepsThePortOpen) {
-  BuiltHex(MakeHex(1));
+  BuiltHex(SimBoard::HexFile(1));
   int comDialogs = 0;
   QString portPanel;
   SetModalHandler([&](QWidget* form) -> int {

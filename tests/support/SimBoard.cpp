@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,6 +44,23 @@ QByteArray SimBoard::SensorLine(const int values[10], const char leds[3]) {
   line += ",LED:";
   line.append(leds, 3);
   return line;
+}
+
+QByteArray SimBoard::HexFile(int records) {
+  QByteArray hex = ":020000040000FA\r\n";
+  for (int r = 0; r < records; ++r) {
+    const int address = r * 16;
+    QByteArray line = QByteArray(":10") + QByteArray::number(address, 16).rightJustified(4, '0').toUpper() + "00";
+    int sum = 0x10 + (address >> 8) + (address & 0xFF);
+    for (int i = 0; i < 16; ++i) {
+      const int byte = (r * 16 + i) & 0xFF;
+      sum += byte;
+      line += QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+    }
+    line += QByteArray::number((256 - sum % 256) % 256, 16).rightJustified(2, '0').toUpper();
+    hex += line + "\r\n";
+  }
+  return hex + ":00000001FF\r\n";
 }
 
 SimBoard::SimBoard() {
@@ -206,6 +224,8 @@ void SimBoard::ClearRecords() {
 // --- The board's loop ----------------------------------------------------------------------------
 
 void SimBoard::Run() {
+  // Named, so that a benchmark can tell the board's processor time from the program's.
+  pthread_setname_np(pthread_self(), "SimBoard");
   while (!stop_) {
     if (pull_.exchange(false)) Unplug();
     int fd;

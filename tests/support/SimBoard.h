@@ -85,9 +85,12 @@ class SimBoard {
 
   // The default report lines.
   static QByteArray SensorLine(const int values[10], const char leds[3]);
+  // A sound HEX file: an extended-address record, `records` data records of
+  // 16 bytes from address 0, the end-of-file record; CR LF line ends.
+  static QByteArray HexFile(int records);
 
  private:
-  void Run();
+  void Run();  // the board's thread, named "SimBoard"
   void Poll();
   void TakeByte(char c);
   void TakeLine(const QByteArray& line);
