@@ -239,6 +239,10 @@ void TRecvThread::Wake() {
 }
 
 TRecvThread::TWake TRecvThread::Sleep(int timeoutMs, bool portToo) {
+  // Without its wake-up counter (none could be made) the thread looks at its
+  // flags now and then.
+  constexpr int kFlagLookMs = 20;
+  if (wake_ < 0 && (timeoutMs < 0 || timeoutMs > kFlagLookMs)) timeoutMs = kFlagLookMs;
   struct pollfd fds[2] = {{wake_, POLLIN, 0}, {port_, POLLIN, 0}};
   const int ready = ::poll(fds, portToo ? 2 : 1, timeoutMs);
   if (ready < 0) return TWake::Request;  // interrupted: look at the flags, then sleep again
