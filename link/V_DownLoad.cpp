@@ -475,11 +475,11 @@ void TfrmDownLoad::SendHexFile(const QString& path) {
   QElapsedTimer frame;
   frame.start();
   for (const THexLine& line : lines) {
+    if (ckDispHex->isChecked()) echo_ << QString::fromLatin1(line.text);
     if (frame.elapsed() >= kFrameMs) {
       showProgress();
       frame.restart();
     }
-    if (ckDispHex->isChecked()) echo_ << QString::fromLatin1(line.text);
     DelayMs(static_cast<unsigned>(ComSet.SendTout));
     AckReceived = false;
     SendLine(line.text);

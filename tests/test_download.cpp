@@ -351,7 +351,9 @@ TEST_F(DownloadTest, ALoaderThatWordsItsErrorsAsSentencesFailsTheDownload) {
     return d->result();
   });
   EXPECT_EQ(board_->HexLines().size(), 4);  // the extended address and three data records
-  EXPECT_TRUE(log.contains("Address error. out of range.")) << log.toStdString();
+  // The log holds the echoed record, the loader's answer and the missing acknowledge in that order.
+  const QString refused = QString::fromLatin1(Records(SimBoard::HexFile(6))[3]);
+  EXPECT_TRUE(log.contains(refused + "\n<CRLF>\nAddress error. out of range.\nAck Tout!")) << log.toStdString();
   EXPECT_TRUE(BoxShown(Msg(75), "Information"));
   EXPECT_FALSE(BoxShown(Msg(73), "Information"));
   EXPECT_EQ(state, 1);
