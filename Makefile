@@ -4,15 +4,22 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
 PROGRAM_DIR := build/program
+FUZZ_DIR := build/fuzz
+# Seconds each reader's harness runs under `make fuzz`.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
 DEB_PACKAGES := cmake g++ make pkg-config binutils qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
 	libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev fonts-ipafont-gothic fonts-ipafont-mincho \
 	xvfb xauth libgl-dev xdg-utils
 
-.PHONY: run test deps build program bench clean
+.PHONY: run test deps install-packages build program bench fuzz clean
 
 deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEB_PACKAGES)"
+
+install-packages:
+	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -45,6 +52,31 @@ bench: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQWEAVE_BENCH=ON >/dev/null
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen timeout 300 $$b; done
+
+# libFuzzer harnesses of the readers (fuzz/), built with clang in their own
+# folder; each runs FUZZ_SECONDS from its seeds in tests/data/fuzz/<reader>/.
+# New corpus entries stay in build/fuzz/corpus, crashes in build/fuzz/crashes.
+fuzz: deps
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DQWEAVE_FUZZ=ON -DQWEAVE_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/crashes; failed=""; \
+	for f in $(FUZZ_DIR)/fuzz_*; do \
+	  [ -f "$$f" ] && [ -x "$$f" ] || continue; r=$${f##*/fuzz_}; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$r; \
+	  echo "== $$r ($(FUZZ_SECONDS) s)"; \
+	  if QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $$f -max_total_time=$(FUZZ_SECONDS) \
+	      -max_len=65536 -rss_limit_mb=4096 -timeout=30 -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ_DIR)/crashes/$$r- $(FUZZ_DIR)/corpus/$$r tests/data/fuzz/$$r \
+	      > $(FUZZ_DIR)/$$r.log 2>&1; then \
+	    grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$$r.log | sed "s/^stat::number_of_executed_units: */   executions: /"; \
+	  else \
+	    failed="$$failed $$r"; grep -E 'ERROR|SUMMARY|Test unit written' $(FUZZ_DIR)/$$r.log | head -5; \
+	    grep -oE '^#[0-9]+' $(FUZZ_DIR)/$$r.log | tail -1 | sed "s/^#/   executions before it: /"; \
+	  fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Crashes in:$$failed (logs in $(FUZZ_DIR))"; exit 1; fi
 
 clean:
 	rm -rf build

@@ -65,6 +65,12 @@ QString CStringBody(const QString& text) {
       out += QLatin1String("\\\"");
       continue;
     }
+    // The board's compiler reads trigraphs: "??/" would escape the closing
+    // quote, "??!" become '|'. A '?' right after a '?' is written "\?".
+    if (ch == QLatin1String("?") && i > 0 && text[i - 1] == QLatin1Char('?')) {
+      out += QLatin1String("\\?");
+      continue;
+    }
     out += ch;
     // A backslash, or a double-byte character whose second byte is 0x5C,
     // which the board's compiler reads as a backslash: escape that byte.
@@ -526,8 +532,11 @@ void WriteSourceHeader(const SourceHeaderText& h, Listing& out) {
 }
 
 QString StripLinePrefix(const QString& line) {
-  const int bar = line.indexOf(QLatin1Char('|'));
-  return (bar >= 0 && bar < 6) ? line.mid(bar + 1) : line;
+  // The number grows with the listing: "001|" .. "999|", "1000|", and on past
+  // 99999 lines; any run of digits before the first '|' is the prefix.
+  int digits = 0;
+  while (digits < line.size() && line[digits] >= QLatin1Char('0') && line[digits] <= QLatin1Char('9')) ++digits;
+  return (digits < line.size() && line[digits] == QLatin1Char('|')) ? line.mid(digits + 1) : line;
 }
 
 bool SaveCodeLines(const QStringList& lines, const QString& path, QString* error) {

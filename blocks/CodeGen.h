@@ -42,7 +42,8 @@ class Listing {
 QChar Letter(int s);
 
 // The text as the inside of a C string literal: quotes and backslashes
-// escaped, also a 0x5C byte that ends a double-byte character on disk.
+// escaped, also a 0x5C byte that ends a double-byte character on disk, and
+// every '?' that follows a '?' (no trigraph can form).
 QString CStringBody(const QString& text);
 
 // The condition of an IF, ELSE-IF or WHILE block of page `page`.
@@ -96,7 +97,8 @@ struct SourceHeaderText {
 };
 void WriteSourceHeader(const SourceHeaderText& header, Listing& out);
 
-// A listing line without its "nnn|" prefix (a first '|' at positions 1..6).
+// A listing line without its line-number prefix: the digits before a first
+// '|' and the '|' itself, however many digits there are.
 QString StripLinePrefix(const QString& line);
 // Writes the lines, prefixes stripped, as CP932 text with CR LF line ends.
 // On failure returns false with the reason in `error`.

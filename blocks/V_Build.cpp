@@ -334,7 +334,7 @@ bool TfrmBuild::RunBuild() {
       AppMessageBox(Msg(59), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
   }
   prgBar->hide();
-  LoadErrorPane(BuildDir + QStringLiteral("err.txt"));
+  LoadErrorPane(BuildDir + QStringLiteral("err.txt"), true);
   return good;
 }
 
@@ -365,9 +365,12 @@ bool TfrmBuild::RunHiddenAndWait(const QString& file, const QString& outputFile)
   return true;
 }
 
-void TfrmBuild::LoadErrorPane(const QString& path) {
+void TfrmBuild::LoadErrorPane(const QString& path, bool toolOutput) {
+  // The build output comes from the toolchain, which on Linux writes paths and
+  // messages in UTF-8 (a Windows toolchain: CP932); V_Type.h is ours, CP932.
   QFile file(path);
-  QString text = file.open(QIODevice::ReadOnly) ? FromAnsi(file.readAll()) : QString();
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  QString text = toolOutput ? FromUtf8OrAnsi(bytes) : FromAnsi(bytes);
   memoErr->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
@@ -394,10 +397,10 @@ void TfrmBuild::sBarDblClick() {
   }
   if (!memoErr->isVisible()) return;
   if (sBarTag == 0) {
-    LoadErrorPane(BuildDir + QStringLiteral("V_Type.h"));
+    LoadErrorPane(BuildDir + QStringLiteral("V_Type.h"), false);
     sBarTag = 1;
   } else {
-    LoadErrorPane(BuildDir + QStringLiteral("err.txt"));
+    LoadErrorPane(BuildDir + QStringLiteral("err.txt"), true);
     sBarTag = 0;
   }
 }

@@ -91,7 +91,7 @@ class TfrmBuild : public QDialog {
   void LayoutTopPanel();
   void ShowResultView();
   void ShowFailure(const QString& text);
-  void LoadErrorPane(const QString& path);
+  void LoadErrorPane(const QString& path, bool toolOutput);
   QString DefaultBuildDir() const;
   bool building_ = false;
   QString runPathPrefix_;  // PATH entry of BuildPath.Bat for the running build

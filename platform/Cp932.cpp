@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+#include <QStringDecoder>
 #include <iconv.h>
 
 #include <cerrno>
@@ -61,6 +62,12 @@ QString FromAnsi(const char* bytes, int length) {
 }
 
 QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }
+
+QString FromUtf8OrAnsi(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  return utf8.hasError() ? FromAnsi(bytes) : text;
+}
 
 QByteArray ToAnsi(const QString& text) {
   bool ascii = true;

@@ -9,6 +9,10 @@
 QString FromAnsi(const QByteArray& bytes);
 QString FromAnsi(const char* bytes, int length);
 
+// Bytes that may come from either side: as UTF-8 when they are valid UTF-8
+// (what Linux tools write), else as CP932.
+QString FromUtf8OrAnsi(const QByteArray& bytes);
+
 // Text -> CP932 bytes. A character CP932 cannot hold becomes '?'.
 QByteArray ToAnsi(const QString& text);
 

@@ -301,6 +301,33 @@ TEST_F(BuildTest, StatusBarDoubleClicksSwitchTheErrorPane) {
   });
 }
 
+TEST_F(BuildTest, BuildOutputIsReadAsUtf8OrAsCp932) {
+  // A Linux toolchain writes paths in UTF-8, a Windows one in CP932; the
+  // error pane shows either as the text it is.
+  const QString line = QString::fromUtf8("/home/ユーザー/表示ソ/User.c:3:Error: [1000] 未定義");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", line.toUtf8()},
+      {"CP932", ToAnsi(line)},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + line.toUtf8()},
+  };
+  SavedMain("Robot.Qwf", SimpleProgram);
+  for (const auto& c : cases) {
+    // A build script that prints the bytes and fails.
+    QString script = QStringLiteral("printf '");
+    for (const char byte : c.bytes) script += QString::asprintf("\\%03o", static_cast<unsigned char>(byte));
+    WriteFileBytes(buildDir_ + "cl2620.Bat", (script + QStringLiteral("\\n'\nexit 1\n")).toLatin1());
+    Build([&](TfrmBuild* d) {
+      ClickOk(d);
+      EXPECT_EQ(d->memoErr->toPlainText().trimmed().toStdString(), line.toStdString()) << c.name;
+      QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+  }
+}
+
 TEST_F(BuildTest, EmptyPageBuildsNothing) {
   MainPage()->SetModified(true);
   EXPECT_EQ(Build([](TfrmBuild*) {}), 0);

@@ -164,6 +164,41 @@ TEST_F(CodeGenTest, LcdTextIsEscapedForTheBoardCompiler) {
   EXPECT_TRUE(HexImage(memory).contains(ToAnsi(text) + QByteArray(1, '\0')));
 }
 
+TEST_F(CodeGenTest, LcdTextNeverFormsATrigraph) {
+  // The board's compiler reads trigraphs (the stand-in build compiles with
+  // -trigraphs): "??/" would escape the closing quote, "??!" turn into '|'.
+  struct Case {
+    const char* text;
+    const char* literal;
+  };
+  // In this source "?\?" is two question marks, "?\\?" the escaped pair.
+  const Case cases[] = {
+      {"What?\?/", "What?\\?/"},
+      {"Wow?\?!", "Wow?\\?!"},
+      {"?\?\?", "?\\?\\?"},
+      {"?\?=?\?(?\?)", "?\\?=?\\?(?\\?)"},
+      {"?\?'?\?<?\?>?\?-", "?\\?'?\\?<?\\?>?\\?-"},
+      {"a?b?", "a?b?"},
+      {"? ?", "? ?"},
+      {"?", "?"},
+  };
+  QStringList body;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CStringBody(QString::fromLatin1(c.text)), QString::fromLatin1(c.literal)) << c.text;
+    body += Statement(MakeBlock(kLcd, kLcd, 0, 0, 0, QString::fromLatin1(c.text)));
+  }
+
+  // Compiled, every string holds exactly its text.
+  const HostBuildResult r = HostCompile(Program(body));
+  ASSERT_TRUE(r.ok) << r.output.toStdString();
+  std::map<unsigned, unsigned char> memory;
+  QString error;
+  ASSERT_TRUE(ParseIntelHex(r.hex, &memory, &error)) << error.toStdString();
+  const QByteArray image = HexImage(memory);
+  for (const auto& c : cases)
+    EXPECT_TRUE(image.contains(QByteArray(c.text) + QByteArray(1, '\0'))) << c.text;
+}
+
 TEST_F(CodeGenTest, CStringBodyLeavesOtherTextAlone) {
   EXPECT_EQ(CStringBody(QStringLiteral("Line 1: ok?")), QStringLiteral("Line 1: ok?"));
   EXPECT_EQ(CStringBody(QStringLiteral("a\"b\\c")), QStringLiteral("a\\\"b\\\\c"));
@@ -395,6 +430,24 @@ TEST_F(CodeGenTest, LineNumbersTakeFourDigitsFromLineOneThousand) {
   EXPECT_EQ(StripLinePrefix(out.Lines()[999]), QStringLiteral("  x;"));
 }
 
+TEST_F(CodeGenTest, SavedListingPastLine99999KeepsNoLineNumbers) {
+  // 30 sub-programs of 1000 PWM blocks list some 210000 lines; from line
+  // 100000 the prefix has six digits.
+  Listing out;
+  QStringList texts;
+  for (int i = 0; i < 100002; ++i) texts << QString::asprintf("gPwm[0] = %d;", i % 100);
+  for (const QString& text : texts) out.AddCodeLine(1, text);
+  ASSERT_EQ(out.Lines()[99999], QStringLiteral("100000|  gPwm[0] = 99;"));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("User.c");
+  ASSERT_TRUE(SaveCodeLines(out.Lines(), path));
+  const QList<QByteArray> saved = ReadFileBytes(path).split('\n');
+  ASSERT_EQ(saved.size(), texts.size() + 1);  // the last line end leaves an empty tail
+  for (int i = 0; i < texts.size(); ++i)
+    ASSERT_EQ(saved[i], "  " + texts[i].toLatin1() + "\r") << "line " << i + 1;
+}
+
 TEST_F(CodeGenTest, ProgramNames) {
   EXPECT_EQ(ProgramNameFromPath("/home/u/User_HX9P/Robot1.Qwf"), QStringLiteral("Robot1.C"));
   EXPECT_EQ(ProgramNameFromPath("Sub1"), QStringLiteral("Sub1.C"));
@@ -529,8 +582,8 @@ TEST_F(CodeGenTest, SavedLinesLoseOnlyTheirPrefix) {
   };
   const Case cases[] = {
       {"001|abc", "abc"},           {"001|  a || b", "  a || b"}, {"12345|x", "x"},
-      {"123456|x", "123456|x"},     {"no bar", "no bar"},         {"|x", "x"},
-      {"1000|    }", "    }"},
+      {"123456|x", "x"},            {"no bar", "no bar"},         {"|x", "x"},
+      {"1000|    }", "    }"},     {"1234567|  a | b", "  a | b"}, {"12a|x", "12a|x"},
   };
   for (const auto& c : cases) EXPECT_EQ(StripLinePrefix(c.line), QString(c.saved)) << c.line;
 

@@ -3,7 +3,8 @@
 #   /bin/sh HostBuild.sh <MCU>      (run in the build folder)
 #
 # Compiles User.c with the host C compiler in the board compiler's dialect
-# (C89 that accepts // comments and rejects declarations after statements)
+# (C89 that reads trigraphs, accepts // comments and rejects declarations
+# after statements)
 # against the robot-library headers of this folder, prints every diagnostic as
 #   <path>User.c:<line>:Error: [<number>] <text>
 # (warnings likewise with "Warning") and, when the compile succeeds, writes the
@@ -38,7 +39,7 @@ translate() {
     -e 's/^(.*):([0-9]+): note: (.*)$/\1:\2:Message: [3000] \3/'
 }
 
-gcc -std=gnu89 -O0 -Wall -Wno-unused-variable -Wno-unused-but-set-variable \
+gcc -std=gnu89 -trigraphs -O0 -Wall -Wno-unused-variable -Wno-unused-but-set-variable \
     -Werror=declaration-after-statement -Werror=implicit-function-declaration \
     -Werror=implicit-int -fdiagnostics-plain-output \
     -fno-common -I"$dir" -c "$src" -o User.o > User.log 2>&1
