@@ -78,10 +78,7 @@ TEST(MainWindowResize, PageGrowsShrinksOrKeepsItsSize) {
 class PageTest : public MainWindowTest {
  protected:
   TfrmProg* AddBlocks(TfrmProg* page, std::initializer_list<int> kinds) {
-    for (int k : kinds) {
-      if (k == kEnd) EditBuf.cno = kEndOfIf;
-      page->CreateBlock(page->BlockCount, k);
-    }
+    for (int k : kinds) page->CreateBlock(page->BlockCount, k, kEndOfIf);
     return page;
   }
 };
@@ -97,7 +94,7 @@ TEST_F(PageTest, MainPageOpensAtFirstActivation) {
 
 TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
-  EditBuf.cno = kEndOfWhile;
+  EditBuf.cno = kEndOfWhile;  // the hand-off record is not the END's
   ASSERT_EQ(page->BlockCount, 4);
   const QWEAVE* wait = page->Blocks[1];
   EXPECT_EQ(wait->level, 1);
