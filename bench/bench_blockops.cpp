@@ -76,10 +76,9 @@ int main(int argc, char** argv) {
 
   // A 500-block loop above 100 more blocks, cut and pasted back in its place.
   page->ClearPage();
-  EditBuf.cno = kEndOfWhile;
   page->CreateBlock(0, kWhile);
   for (int i = 1; i < 499; ++i) page->CreateBlock(i, kWait);
-  page->CreateBlock(499, kEnd);
+  page->CreateBlock(499, kEnd, kEndOfWhile);
   for (int i = 500; i < 600; ++i) page->CreateBlock(i, kWait);
   Pump();
   auto cut = [&] {

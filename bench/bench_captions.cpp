@@ -9,7 +9,6 @@
 
 #include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
-#include "shared/Globals.h"
 #include "shared/QWeave.h"
 
 namespace {
@@ -35,14 +34,14 @@ std::vector<QWEAVE> MixedPage() {
 }  // namespace
 
 int main() {
-  MsgTbl[1][126] = QStringLiteral("sec");
-  LangNo = 1;
+  const TBoardSetup setup;
+  const CaptionContext context{.setup = setup, .langNo = 1, .secondsUnit = QStringLiteral("sec")};
   const std::vector<QWEAVE> page = MixedPage();
   std::vector<double> ms;
   size_t sink = 0;
   for (int run = 0; run < 51; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
-    for (const QWEAVE& b : page) sink += BlockCaption(b).size();
+    for (const QWEAVE& b : page) sink += BlockCaption(b, context).size();
     const auto t1 = std::chrono::steady_clock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }

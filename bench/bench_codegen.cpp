@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
   std::vector<QWEAVE*> subPtrs;
   for (auto& b : subCopy) subPtrs.push_back(&b);
   const double generate = MedianMs(11, [] {}, [&] {
-    CodeGen::Listing listing;
+    CodeGen::Listing listing(true, TAB_Spc_);
     for (int n = 1; n <= 30; ++n)
-      CodeGen::EmitProgram({subPtrs.data(), static_cast<int>(subPtrs.size()), n, "Sub.C", false}, listing);
+      CodeGen::EmitProgram({subPtrs.data(), static_cast<int>(subPtrs.size()), n, "Sub.C", false}, BoardSetup,
+                           listing);
   });
   Report("generator alone: 30 functions x 1000 blocks", generate, 100);
 

@@ -41,8 +41,7 @@ void FillPage(TfrmProg* page) {
   const int pattern[] = {kIf, kMotorFwd, kWait, kElse, kLedRedOn, kEnd, kVar, kMotorStop, kWait, kTimer};
   for (int i = 0; i < kMaxBlocks; ++i) {
     const int kind = pattern[i % 10];
-    EditBuf.cno = kEndOfIf;
-    page->CreateBlock(i, kind);
+    page->CreateBlock(i, kind, kEndOfIf);
     QWEAVE* b = page->Blocks[i];
     if (!HasCommandButton(kind)) continue;
     b->cno = kind == kIf ? 14 : kind;

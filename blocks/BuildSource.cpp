@@ -1,7 +1,5 @@
 #include "blocks/BuildSource.h"
 
-#include "shared/SetupData.h"
-
 namespace CodeGen {
 
 QString WriteFailureText(const QString& path) {
@@ -20,20 +18,21 @@ bool Save(const Listing& listing, const QString& path, BuildFailure& failure) {
 
 }  // namespace
 
-bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& listing, BuildFailure& failure) {
+bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, TBoardSetup& setup, Listing& listing,
+                         BuildFailure& failure) {
   const PageRef main = pages.Page(0);
   const QString mainPath = main.filePath;
-  SetupFlags.userIntr = CallsTimerInterrupt(main.blocks, main.count);
+  setup.SetupFlags.userIntr = CallsTimerInterrupt(main.blocks, main.count);
 
   const QString defines = s.buildDir + QStringLiteral("V_Type.h");
-  if (!SaveCodeLines(DefineHeaderLines(s.powerOnRun), defines)) {
+  if (!SaveCodeLines(DefineHeaderLines(setup, s.productNo, s.powerOnRun), defines)) {
     failure.text = WriteFailureText(defines);
     return false;
   }
 
   const PageRef current = pages.Page(s.curPage);
   WriteSourceHeader({.viewOnly = false, .title = current.caption, .mainCaption = s.mainCaption, .buildDir = s.buildDir},
-                    listing);
+                    setup, listing);
 
   int top = s.curPage;
   if (s.curPage == 0) {
@@ -48,7 +47,7 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& lis
                      .page = number,
                      .programName = ProgramNameFromPath(sub.filePath),
                      .isTop = false},
-                    listing);
+                    setup, listing);
       }
       pages.CloseSubProgram(number);
       if (!loaded) {
@@ -70,20 +69,20 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, Listing& lis
                .page = top,
                .programName = ProgramNameFromPath(page.filePath),
                .isTop = true},
-              listing);
+              setup, listing);
   return Save(listing, s.buildDir + QStringLiteral("User.c"), failure);
 }
 
-void GenerateViewSource(const PageRef& page, int pageNo, Listing& listing) {
+void GenerateViewSource(const PageRef& page, int pageNo, const TBoardSetup& setup, Listing& listing) {
   SourceHeaderText header;
   header.viewOnly = true;
-  WriteSourceHeader(header, listing);
+  WriteSourceHeader(header, setup, listing);
   EmitProgram({.blocks = page.blocks,
                .count = page.count,
                .page = pageNo,
                .programName = ProgramNameFromCaption(page.caption),
                .isTop = true},
-              listing);
+              setup, listing);
 }
 
 }  // namespace CodeGen

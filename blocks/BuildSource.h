@@ -36,6 +36,7 @@ struct BuildSettings {
   QString mainCaption;       // the main window's caption
   bool powerOnRun = false;   // the build dialog's PwrOn Run box
   int curPage = 0;           // the page being built
+  int productNo = 1;         // the edition, for V_Type.h
 };
 
 // What went wrong, for the message box: the text names the file.
@@ -44,13 +45,17 @@ struct BuildFailure {
 };
 
 // Writes V_Type.h, fills `listing` with the whole program and saves it as
-// User.c in the build folder. Sets `userIntr` from the Main page first.
+// User.c in the build folder. Sets `userIntr` of `setup` from the Main page
+// first. `setup` is the set-up that reloading the Main page reads the file's
+// set-up into (the working set, for the page windows), so `user_main` is
+// emitted with the Main file's own set-up.
 // On a failure (a file not written, a sub-program not read) stops at once,
 // fills `failure` and returns false.
-bool GenerateBuildSource(PageAccess& pages, const BuildSettings& settings, Listing& listing, BuildFailure& failure);
+bool GenerateBuildSource(PageAccess& pages, const BuildSettings& settings, TBoardSetup& setup, Listing& listing,
+                         BuildFailure& failure);
 
 // The C view of one page: rule, includes, rule and the page's function.
-void GenerateViewSource(const PageRef& page, int pageNo, Listing& listing);
+void GenerateViewSource(const PageRef& page, int pageNo, const TBoardSetup& setup, Listing& listing);
 
 // The file-error text of a failed write, naming the file.
 QString WriteFailureText(const QString& path);

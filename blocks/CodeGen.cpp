@@ -4,8 +4,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "shared/CommonText.h"
-#include "shared/Globals.h"
-#include "shared/SetupData.h"
 
 namespace CodeGen {
 
@@ -16,8 +14,6 @@ QString Fmt(const char* format) { return QString::fromLatin1(format); }
 // A value clamped to 0..1 for the two-entry constant tables (LED state,
 // output level); the block openers clamp the same way.
 int OneBit(int value) { return value <= 0 ? 0 : 1; }
-
-QString Indent(int level) { return QString(std::max(0, level) * std::max(0, TAB_Spc_), QLatin1Char(' ')); }
 
 // A line whose last byte on disk, blanks aside, is a backslash (also the
 // second byte of a double-byte character such as "ソ") would join the next
@@ -45,6 +41,10 @@ void Listing::AddCodeLine(int level, const QString& text) {
     return;
   }
   AddNumbered(Indent(level) + text);
+}
+
+QString Listing::Indent(int level) const {
+  return QString(std::max(0, level) * std::max(0, indentWidth_), QLatin1Char(' '));
 }
 
 void Listing::AddNumbered(const QString& text) {
@@ -104,14 +104,14 @@ QString SensorOperand(int s, int b2, const QString& fixed, bool letterForm) {
   return QString();
 }
 
-QString SensorCondition(const QWEAVE& b, int page) {
+QString SensorCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
   const int c = (b.val2 / 10) % 10;
   const QString& op = CmpOp(b.val2 % 10);
   const int s = b.val2 / 10000;
   const int b1 = b.val3 / 100000;
   const int b2 = (b.val3 / 10000) % 10;
   const int cn = c + 1;
-  const int mode = (c >= 0 && c < kConnCount) ? ConnMode[c] : kModeInput;
+  const int mode = (c >= 0 && c < kConnCount) ? setup.ConnMode[c] : kModeInput;
 
   if (b1 >= 1 && page < kTimerPage) {
     // A sensor of a sub-I/O board; the right side names variables by letter.
@@ -142,14 +142,14 @@ QString SensorCondition(const QWEAVE& b, int page) {
   return left + QLatin1Char(' ') + op + QLatin1Char(' ') + SensorOperand(s, b2, fixed, letterForm);
 }
 
-QString DirectionCondition(const QWEAVE& b) {
+QString DirectionCondition(const QWEAVE& b, const TSetupFlags& f) {
   const int axis = b.val2 / 100000;
   const int j = (b.val2 / 1000) % 100;
   const int r = b.val2 % 100;
   QString text;
-  if (SetupFlags.useHmc) text = QStringLiteral("judge_hmc(");
-  else if (SetupFlags.useDir) text = QString::asprintf("judge_dir(%d, ", axis);
-  else if (SetupFlags.useBno) text = QString::asprintf("judge_bno(%d, ", axis);
+  if (f.useHmc) text = QStringLiteral("judge_hmc(");
+  else if (f.useDir) text = QString::asprintf("judge_dir(%d, ", axis);
+  else if (f.useBno) text = QString::asprintf("judge_bno(%d, ", axis);
   text += j == 0 ? QString::number(b.val1 / 1000) : QString::asprintf("gV[VAR_%c]", 64 + j);
   text += r == 0 ? QString::asprintf(", %d)", b.val1 % 1000) : QString::asprintf(", gV[VAR_%c])", 64 + r);
   return text;
@@ -211,14 +211,14 @@ QString CameraCondition(const QWEAVE& b) {
   return text;
 }
 
-QString BuildCondition(const QWEAVE& b, int page) {
+QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
   switch (b.cno) {
     case 1: return QStringLiteral("TRUE");
-    case 14: return SensorCondition(b, page);
-    case 15: return DirectionCondition(b);
+    case 14: return SensorCondition(b, page, setup);
+    case 15: return DirectionCondition(b, setup.SetupFlags);
     case 30: return TimerCondition(b);
     case 31:
-    case 32: return VarBlockText(b, true);
+    case 32: return VarBlockText(b, true, setup);
     case 33: return CodeCondition(b);
     case 34:
     case 35:
@@ -321,17 +321,19 @@ QString UssStatement(const QWEAVE& b) {
 
 }  // namespace
 
-void EmitStatement(const QWEAVE& b, int forNumber, int page, Listing& out) {
+void EmitStatement(const QWEAVE& b, int forNumber, int page, const TBoardSetup& setup, Listing& out) {
   const int level = b.level + 1;
   switch (b.sno) {
     case kEnd: out.AddCodeLine(level, QStringLiteral("}")); break;
-    case kIf: out.AddCodeLine(level, QStringLiteral("if (") + BuildCondition(b, page) + QStringLiteral(") {")); break;
+    case kIf:
+      out.AddCodeLine(level, QStringLiteral("if (") + BuildCondition(b, page, setup) + QStringLiteral(") {"));
+      break;
     case kElseIf:
-      out.AddCodeLine(level, QStringLiteral("} else if (") + BuildCondition(b, page) + QStringLiteral(") {"));
+      out.AddCodeLine(level, QStringLiteral("} else if (") + BuildCondition(b, page, setup) + QStringLiteral(") {"));
       break;
     case kElse: out.AddCodeLine(level, QStringLiteral("} else {")); break;
     case kWhile:
-      out.AddCodeLine(level, QStringLiteral("while (") + BuildCondition(b, page) + QStringLiteral(") {"));
+      out.AddCodeLine(level, QStringLiteral("while (") + BuildCondition(b, page, setup) + QStringLiteral(") {"));
       break;
     case kFor: {
       const int k = forNumber;
@@ -354,7 +356,7 @@ void EmitStatement(const QWEAVE& b, int forNumber, int page, Listing& out) {
     case kTurnBwdRight: out.AddCodeLine(level, MotorStatement(b)); break;
     case kWait: out.AddCodeLine(level, WaitStatement(b)); break;
     case kTimer: out.AddCodeLine(level, QString::asprintf("clr_timer(%d);", b.val2 / 10000)); break;
-    case kVar: out.AddCodeLine(level, VarBlockText(b, true)); break;
+    case kVar: out.AddCodeLine(level, VarBlockText(b, true, setup)); break;
     case kCode: out.AddCodeLine(level, EndLineSafely(b.cmt)); break;
     case kLedGreenOff:
     case kLedGreenOn:
@@ -385,24 +387,24 @@ void EmitLoopCounters(const QWEAVE* const* blocks, int count, Listing& out) {
   for (int i = 0; i < count; ++i)
     if (blocks[i] && blocks[i]->sno == kFor) names.append(QStringLiteral("n") + QString::number(names.size() + 1));
   if (names.isEmpty()) return;
-  out.AddNumbered(Indent(1) + QStringLiteral("int ") + names.join(',') +
+  out.AddNumbered(out.Indent(1) + QStringLiteral("int ") + names.join(',') +
                   QLatin1Char(';'));
 }
 
-void EmitProgram(const FunctionSource& f, Listing& out) {
+void EmitProgram(const FunctionSource& f, const TBoardSetup& setup, Listing& out) {
   out.AddCodeLine(0, QStringLiteral("// Program Name : ") + f.programName);
   out.AddCodeLine(0, RuleLine());
   out.AddCodeLine(0, (f.isTop && f.page == 0) ? QStringLiteral("void user_main(void)")
                                                : QString::asprintf("void user_sub_%d(void)", f.page));
   out.AddCodeLine(0, QStringLiteral("{"));
   EmitLoopCounters(f.blocks, f.count, out);
-  if (SetupFlags.useVXK5830) out.AddCodeLine(0, QStringLiteral("stt_vxk5830();"));
+  if (setup.SetupFlags.useVXK5830) out.AddCodeLine(0, QStringLiteral("stt_vxk5830();"));
   int forNumber = 0;
   for (int i = 0; i < f.count; ++i) {
     const QWEAVE* b = f.blocks[i];
     if (!b) continue;
     if (b->sno == kFor) ++forNumber;
-    EmitStatement(*b, forNumber, f.page, out);
+    EmitStatement(*b, forNumber, f.page, setup, out);
   }
   out.AddCodeLine(0, QStringLiteral("}"));
   out.AddCodeLine(0, RuleLine());
@@ -452,13 +454,13 @@ void EmitPrototypes(const SubProgramList& subs, Listing& out) {
 // ---------------------------------------------------------------------------
 // Headers
 
-QStringList DefineHeaderLines(bool powerOnRun) {
-  const TSetupFlags& f = SetupFlags;
+QStringList DefineHeaderLines(const TBoardSetup& setup, int productNo, bool powerOnRun) {
+  const TSetupFlags& f = setup.SetupFlags;
   QStringList lines;
   auto add = [&lines](const char* text) { lines.append(QString::fromLatin1(text)); };
 
-  add(Mcu2620 != 0 ? "#define MCU_2620" : "#define MCU_2520");
-  switch (ProductNo) {
+  add(setup.Mcu2620 != 0 ? "#define MCU_2620" : "#define MCU_2520");
+  switch (productNo) {
     case 0: add("#define p_KNIT"); break;
     case 1:
     case 2: add("#define HX9P"); break;
@@ -466,21 +468,22 @@ QStringList DefineHeaderLines(bool powerOnRun) {
     case 4: add("#define e_NIMBUS"); break;
     default: break;
   }
-  if (ProductNo >= 0 && ProductNo <= 4 && f.useLcd) add("#define USE_LCD");
-  if (ProductNo == 4) add("#define PRODUCT \"e-lumora\"");
+  if (productNo >= 0 && productNo <= 4 && f.useLcd) add("#define USE_LCD");
+  if (productNo == 4) add("#define PRODUCT \"e-lumora\"");
 
-  if (subIoOn) {
-    if (subIoId == 0) {
+  if (setup.subIoOn) {
+    const int id = setup.subIoId;
+    if (id == 0) {
       add("#define USE_SUBIO");
-    } else if (subIoId >= 1 && subIoId <= 8) {
+    } else if (id >= 1 && id <= 8) {
       add("#define I2C_SLV");
-      lines.append(QString::asprintf("#define SUB_ADRS\t0x%02X", 0x2E + 2 * subIoId));
+      lines.append(QString::asprintf("#define SUB_ADRS\t0x%02X", 0x2E + 2 * id));
     }
   }
 
   auto perConnector = [&](int mode, const char* format, int first, int last) {
     for (int i = first; i <= last; ++i)
-      if (ConnMode[i] == mode) lines.append(QString::asprintf(format, i + 1));
+      if (setup.ConnMode[i] == mode) lines.append(QString::asprintf(format, i + 1));
   };
   perConnector(kModeOutL, "#define CN%d_OUT", 0, 9);
   perConnector(kModeOutH, "#define CN%d_OUTH", 0, 9);
@@ -509,7 +512,7 @@ QString BuildFolderTail(const QString& buildDir) {
   return QStringLiteral(" ... ") + buildDir.mid(buildDir.size() - 21, 20);
 }
 
-void WriteSourceHeader(const SourceHeaderText& h, Listing& out) {
+void WriteSourceHeader(const SourceHeaderText& h, const TBoardSetup& setup, Listing& out) {
   out.Clear();
   if (!h.viewOnly) {
     out.AddCodeLine(0, RuleLine());
@@ -517,11 +520,10 @@ void WriteSourceHeader(const SourceHeaderText& h, Listing& out) {
     out.AddCodeLine(0, QStringLiteral("// Build:") + h.mainCaption + QStringLiteral(" - [ ") +
                            BuildFolderTail(h.buildDir) + QStringLiteral(" ]"));
     out.AddCodeLine(0, RuleLine());
-    out.AddCodeLine(0, QString::asprintf("// SetupVal:%06d-%06d-%06d,cmt:", SetupRec.val1, SetupRec.val2,
-                                         SetupRec.val3) +
-                           SetupRec.cmt);
+    const TSetupRec& rec = setup.SetupRec;
+    out.AddCodeLine(0, QString::asprintf("// SetupVal:%06d-%06d-%06d,cmt:", rec.val1, rec.val2, rec.val3) + rec.cmt);
     for (int n = 1; n <= kConnCount; ++n)
-      out.AddCodeLine(0, QString::asprintf("// CN%02d:", n) + ConnName[n - 1]);
+      out.AddCodeLine(0, QString::asprintf("// CN%02d:", n) + setup.ConnName[n - 1]);
   }
   out.AddCodeLine(0, RuleLine());
   out.AddCodeLine(0, QStringLiteral("#include \"V_Main.h\""));

@@ -2,12 +2,15 @@
 // The code generator: turns pages of blocks into the C source of the board's
 // robot library (User.c) and the set-up into its define header (V_Type.h).
 // Plain code; the build dialog and the page windows put its lines into memos.
+// What the text depends on besides the blocks comes in as arguments: the
+// board set-up, the edition and the indentation of a numbered listing.
 #include <QString>
 #include <QStringList>
 
 #include <utility>
 #include <vector>
 
+#include "shared/BoardSetup.h"
 #include "shared/QWeave.h"
 
 namespace CodeGen {
@@ -16,15 +19,18 @@ namespace CodeGen {
 const QString& RuleLine();
 
 // Lines of a generated listing. Numbered listings (the build listing and a
-// page's C view) prefix every line with "%03d|" and its indentation; a raw
-// listing (a C-Code page) holds the texts as they are.
+// page's C view) prefix every line with "%03d|" and its indentation of
+// `indentWidth` spaces a level; a raw listing (a C-Code page) holds the texts
+// as they are.
 class Listing {
  public:
-  explicit Listing(bool numbered = true) : numbered_(numbered) {}
+  Listing(bool numbered, int indentWidth) : numbered_(numbered), indentWidth_(indentWidth) {}
 
   void Clear() { lines_.clear(); }
-  // One line at an indentation level (level x TAB_Spc_ spaces).
+  // One line at an indentation level (level x indentWidth spaces).
   void AddCodeLine(int level, const QString& text);
+  // The blanks of an indentation level.
+  QString Indent(int level) const;
   // One numbered line whatever the listing's style, the text already indented.
   void AddNumbered(const QString& text);
 
@@ -35,6 +41,7 @@ class Listing {
 
  private:
   bool numbered_;
+  int indentWidth_;
   QStringList lines_;
 };
 
@@ -47,7 +54,7 @@ QChar Letter(int s);
 QString CStringBody(const QString& text);
 
 // The condition of an IF, ELSE-IF or WHILE block of page `page`.
-QString BuildCondition(const QWEAVE& block, int page);
+QString BuildCondition(const QWEAVE& block, int page, const TBoardSetup& setup);
 // The camera condition (cno 45).
 QString CameraCondition(const QWEAVE& block);
 
@@ -56,7 +63,7 @@ void EmitLoopCounters(const QWEAVE* const* blocks, int count, Listing& out);
 
 // The statement lines of one block; `forNumber` is its number among the FOR
 // blocks of the page (used by kind FOR only).
-void EmitStatement(const QWEAVE& block, int forNumber, int page, Listing& out);
+void EmitStatement(const QWEAVE& block, int forNumber, int page, const TBoardSetup& setup, Listing& out);
 
 // One page as a C function: name comment, rule, head, body, closing rule.
 struct FunctionSource {
@@ -66,7 +73,7 @@ struct FunctionSource {
   QString programName;  // shown in the "// Program Name : " line
   bool isTop = true;    // false for a sub-program emitted for the Main page
 };
-void EmitProgram(const FunctionSource& function, Listing& out);
+void EmitProgram(const FunctionSource& function, const TBoardSetup& setup, Listing& out);
 
 // Program names: from a file path ("X.Qwf" -> "X.C") for the build listing,
 // from a page caption ("Main - [ X ]" -> "X.C") for the other targets.
@@ -82,20 +89,21 @@ bool CallsTimerInterrupt(const QWEAVE* const* blocks, int count);
 // The "// Functions" block with one prototype per sub-program.
 void EmitPrototypes(const SubProgramList& subs, Listing& out);
 
-// The lines of V_Type.h for the current set-up, edition and MCU.
-QStringList DefineHeaderLines(bool powerOnRun);
+// The lines of V_Type.h for a set-up (with its MCU) and edition `productNo`.
+QStringList DefineHeaderLines(const TBoardSetup& setup, int productNo, bool powerOnRun);
 
 // The build-folder text of the source header ("Build_V190617" for the default).
 QString BuildFolderTail(const QString& buildDir);
 
-// The comment block (unless `viewOnly`) and the four includes.
+// The comment block (unless `viewOnly`; it shows the set-up record and the
+// connector names of `setup`) and the four includes.
 struct SourceHeaderText {
   bool viewOnly = false;  // a page's C view: rule, includes, rule only
   QString title;          // the current page's caption
   QString mainCaption;    // the main window's caption
   QString buildDir;
 };
-void WriteSourceHeader(const SourceHeaderText& header, Listing& out);
+void WriteSourceHeader(const SourceHeaderText& header, const TBoardSetup& setup, Listing& out);
 
 // A listing line without its line-number prefix: the digits before a first
 // '|' and the '|' itself, however many digits there are.

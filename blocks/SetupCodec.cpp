@@ -15,40 +15,42 @@ bool Bit(int digit, int bit) { return (digit >> bit) & 1; }
 
 int Flags3(bool b0, bool b1, bool b2) { return int(b0) + 2 * int(b1) + 4 * int(b2); }
 
-int Modes(int from, int count) {
+int Modes(const TBoardSetup& setup, int from, int count) {
   int value = 0;
-  for (int i = from; i < from + count; ++i) value = value * 10 + ConnMode[i];
+  for (int i = from; i < from + count; ++i) value = value * 10 + setup.ConnMode[i];
   return value;
 }
 
 }  // namespace
 
-void EncodeSetupVal() {
-  const TSetupFlags& f = SetupFlags;
-  SetupRec.val1 = Modes(0, 6);
-  SetupRec.val2 = Modes(6, 4) * 100 + Flags3(f.adv, subIoOn, false) * 10 + subIoId;
-  SetupRec.val3 = Flags3(f.useDir, f.useMcb, f.useLcd) +                //
-                  10 * Flags3(f.useVXK5830, f.useHmc, f.useClf) +       //
-                  100 * Flags3(f.useNB120, f.useNB130, f.useNB190) +    //
-                  1000 * Flags3(f.useUss, f.useBno, f.useCls) +         //
-                  10000 * Flags3(f.usePixy, f.useQMRX, false);
+void EncodeSetupVal(TBoardSetup& setup) {
+  const TSetupFlags& f = setup.SetupFlags;
+  TSetupRec& rec = setup.SetupRec;
+  rec.val1 = Modes(setup, 0, 6);
+  rec.val2 = Modes(setup, 6, 4) * 100 + Flags3(f.adv, setup.subIoOn, false) * 10 + setup.subIoId;
+  rec.val3 = Flags3(f.useDir, f.useMcb, f.useLcd) +              //
+             10 * Flags3(f.useVXK5830, f.useHmc, f.useClf) +     //
+             100 * Flags3(f.useNB120, f.useNB130, f.useNB190) +  //
+             1000 * Flags3(f.useUss, f.useBno, f.useCls) +       //
+             10000 * Flags3(f.usePixy, f.useQMRX, false);
 }
 
-bool DecodeSetupVal(int cno, const int* val) {
+bool DecodeSetupVal(TBoardSetup& setup, int cno, const int* val) {
   if (cno != 7 && cno != 8) return false;
   const int v1 = val[0], v2 = val[1], v3 = val[2];
-  TSetupFlags& f = SetupFlags;
+  TSetupFlags& f = setup.SetupFlags;
+  int* modes = setup.ConnMode;
 
   // The leading connector of each value takes the whole quotient.
-  ConnMode[0] = v1 / 100000;
-  for (int i = 1; i < 6; ++i) ConnMode[i] = Digit(v1, 5 - i);
-  ConnMode[6] = v2 / 100000;
-  for (int i = 7; i < 10; ++i) ConnMode[i] = Digit(v2, 11 - i);
+  modes[0] = v1 / 100000;
+  for (int i = 1; i < 6; ++i) modes[i] = Digit(v1, 5 - i);
+  modes[6] = v2 / 100000;
+  for (int i = 7; i < 10; ++i) modes[i] = Digit(v2, 11 - i);
 
   const int modeFlags = Digit(v2, 1);
   f.adv = Bit(modeFlags, 0);
-  subIoOn = Bit(modeFlags, 1);
-  subIoId = Digit(v2, 0);
+  setup.subIoOn = Bit(modeFlags, 1);
+  setup.subIoId = Digit(v2, 0);
 
   const int d0 = Digit(v3, 0), d1 = Digit(v3, 1), d2 = Digit(v3, 2), d3 = Digit(v3, 3), d4 = Digit(v3, 4);
   f.useDir = Bit(d0, 0), f.useMcb = Bit(d0, 1), f.useLcd = Bit(d0, 2);
@@ -57,16 +59,29 @@ bool DecodeSetupVal(int cno, const int* val) {
   f.useUss = Bit(d3, 0), f.useBno = Bit(d3, 1), f.useCls = Bit(d3, 2);
   f.usePixy = Bit(d4, 0), f.useQMRX = Bit(d4, 1);
   // A slave board drives no LCD of its own.
-  if (subIoId > 0) f.useLcd = false;
+  if (setup.subIoId > 0) f.useLcd = false;
 
   // Only ever set here: the set-up dialog's OK recomputes both from scratch.
-  for (int i = 0; i < 8; ++i) {
-    if (ConnMode[i] == kModeOutL || ConnMode[i] == kModeOutH) f.anyOut = true;
-    if (ConnMode[i] == kModeServo) f.anyServo = true;
-  }
+  MarkOutputFlags(setup);
 
   // The modules belong to the advanced set-up.
   if (!f.adv) f.useNB120 = f.useNB130 = f.useNB190 = false;
+  return true;
+}
+
+void MarkOutputFlags(TBoardSetup& setup) {
+  TSetupFlags& f = setup.SetupFlags;
+  for (int i = 0; i < 8; ++i) {  // CN9 and CN10 do not count
+    const int mode = setup.ConnMode[i];
+    if (mode == kModeOutL || mode == kModeOutH) f.anyOut = true;
+    if (mode == kModeServo) f.anyServo = true;
+  }
+}
+
+void EncodeSetupVal() { EncodeSetupVal(BoardSetup); }
+
+bool DecodeSetupVal(int cno, const int* val) {
+  if (!DecodeSetupVal(BoardSetup, cno, val)) return false;
   if (g_decoded) g_decoded();
   return true;
 }

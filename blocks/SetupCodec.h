@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
 
-// Packing of the I/O set-up working set (shared/SetupData.h) into the three
-// six-digit set-up values of `SetupRec` and back.
+#include "shared/BoardSetup.h"
+
+// Packing of a board set-up (shared/BoardSetup.h) into the three six-digit
+// set-up values of its `SetupRec` and back.
 //
 // val1: digits 5..0 = modes of CN1..CN6.
 // val2: digits 5..2 = modes of CN7..CN10; digit 1 = adv (1) + subIoOn (2);
@@ -13,17 +15,26 @@
 //       digit 4 usePixy, useQMRX.
 //
 // The set-up dialog forwards its EncodeSetupVal / DecodeSetupVal members here
-// and refreshes its controls after a decode.
+// and refreshes its controls after a decode of the working set.
 
-// Working set -> val1..val3 of SetupRec. Leaves cno and cmt alone.
+// Modes and flags of `setup` -> val1..val3 of its SetupRec. Leaves cno and
+// cmt alone.
+void EncodeSetupVal(TBoardSetup& setup);
+
+// Three stored values (val1, val2, val3) -> modes and flags of `setup`; does
+// nothing unless cno is 7 or 8. Returns whether it decoded.
+bool DecodeSetupVal(TBoardSetup& setup, int cno, const int* val);
+
+// Sets `anyOut` when one of CN1..CN8 is an output and `anyServo` when one is
+// a servo; never clears either.
+void MarkOutputFlags(TBoardSetup& setup);
+
+// The same on the program's working set (shared/SetupData.h).
 void EncodeSetupVal();
-
-// Three stored values (val1, val2, val3) -> working set; does nothing unless
-// cno is 7 or 8. Returns whether it decoded.
 bool DecodeSetupVal(int cno, const int* val);
 
-// Runs after every decoding, whoever decodes: the set-up dialog brings its
-// controls up to date with the new working set. Null for none.
+// Runs after every decoding of the working set, whoever decodes: the set-up
+// dialog brings its controls up to date with it. Null for none.
 void SetSetupDecodedHandler(std::function<void()> handler);
 
 // The values the readers take for a missing set-up: CN1..CN8 inputs, CN9 and

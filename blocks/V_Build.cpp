@@ -426,7 +426,8 @@ void TfrmBuild::ShowErrorLine() {
 
 bool TfrmBuild::WriteDefineHeader() {
   const QString path = BuildDir + QStringLiteral("V_Type.h");
-  if (CodeGen::SaveCodeLines(CodeGen::DefineHeaderLines(ckPwrOnRun->isChecked()), path)) return true;
+  const QStringList lines = CodeGen::DefineHeaderLines(BoardSetup, ProductNo, ckPwrOnRun->isChecked());
+  if (CodeGen::SaveCodeLines(lines, path)) return true;
   const QString text = CodeGen::WriteFailureText(path);
   ShowFailure(text);
   memoErr->setPlainText(text);
@@ -440,9 +441,10 @@ bool TfrmBuild::GenerateBuildSource() {
   settings.mainCaption = frmMain ? frmMain->windowTitle() : QString();
   settings.powerOnRun = ckPwrOnRun->isChecked();
   settings.curPage = CurPage;
-  CodeGen::Listing listing;
+  settings.productNo = ProductNo;
+  CodeGen::Listing listing(true, TAB_Spc_);
   CodeGen::BuildFailure failure;
-  const bool ok = CodeGen::GenerateBuildSource(pages, settings, listing, failure);
+  const bool ok = CodeGen::GenerateBuildSource(pages, settings, BoardSetup, listing, failure);
   memoBuild->setPlainText(listing.Text());
   if (!ok) {
     ShowFailure(failure.text);
@@ -459,9 +461,9 @@ void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {
   for (int p = 0; p < kMaxPages; ++p) {
     TfrmProg* page = frmMain ? frmMain->Page(p) : nullptr;
     if (page && page->memoCodeView == memo) {
-      CodeGen::Listing listing;
+      CodeGen::Listing listing(true, TAB_Spc_);
       CodeGen::GenerateViewSource({page->Blocks, page->BlockCount, page->windowTitle(), page->StatusText(2)},
-                                  page->Tag, listing);
+                                  page->Tag, BoardSetup, listing);
       ShowListing(memo, listing);
       return;
     }
@@ -475,13 +477,13 @@ void TfrmBuild::UpdateCodeView(TfrmProg* page) {
 void TfrmBuild::WriteSourceHeader(QPlainTextEdit* memo) {
   TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
   const bool raw = page && memo == page->memoCode;
-  CodeGen::Listing listing(!raw);
+  CodeGen::Listing listing(!raw, TAB_Spc_);
   CodeGen::SourceHeaderText header;
   header.viewOnly = page && memo == page->memoCodeView;
   header.title = page ? page->windowTitle() : QString();
   header.mainCaption = frmMain ? frmMain->windowTitle() : QString();
   header.buildDir = BuildDir.isEmpty() ? DefaultBuildDir() : BuildDir;
-  CodeGen::WriteSourceHeader(header, listing);
+  CodeGen::WriteSourceHeader(header, BoardSetup, listing);
   memo->setPlainText(listing.Text());
 }
 

@@ -432,10 +432,7 @@ void TfrmSetup::btnOkClick() {
   for (int i = 0; i < kConnCount; ++i) ConnName[i] = edtCN[i]->text();
 
   f.anyOut = f.anyServo = false;
-  for (int i = 0; i < 8; ++i) {  // CN9 and CN10 do not count
-    if (ConnMode[i] == kModeOutL || ConnMode[i] == kModeOutH) f.anyOut = true;
-    if (ConnMode[i] == kModeServo) f.anyServo = true;
-  }
+  MarkOutputFlags(BoardSetup);
 
   if ((f.adv || subIoOn) && frmMain) {
     frmMain->mmSetupButton->setChecked(true);

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "shared/CommonText.h"
-#include "shared/Globals.h"
-#include "shared/SetupData.h"
 
 const QString VarRelationText[kVarRelationCount] = {
     QStringLiteral("="), QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"),
@@ -36,23 +34,27 @@ QString ZeroPad(int v, int width) {
   return u'-' + QString::number(-static_cast<long long>(v)).rightJustified(width - 1, u'0');
 }
 
-int ConnModeOf(int connIndex) { return (connIndex >= 0 && connIndex < kConnCount) ? ConnMode[connIndex] : -1; }
+int ConnModeOf(const TBoardSetup& setup, int connIndex) {
+  return (connIndex >= 0 && connIndex < kConnCount) ? setup.ConnMode[connIndex] : -1;
+}
 
 // ---- wait and timer -------------------------------------------------------
 
 // The time of a wait or a timer condition: a variable, or the milliseconds
 // of val1 shown as seconds ("%4.1f " and the unit), always with a point.
-QString TimeText(const QWEAVE& b, bool forWait) {
+QString TimeText(const QWEAVE& b, bool forWait, const QString& unit) {
   const int g = (b.val2 / 100) % 100;
   if (g != 0) return (forWait ? QStringLiteral(" ") : QString()) + VarLetter(g);
   const QString seconds = QString::number(b.val1 * 0.001, 'f', 1).rightJustified(4, u' ');
-  return seconds + u' ' + Msg(126);
+  return seconds + u' ' + unit;
 }
 
-QString TimerCaption(const QWEAVE& b) {
+QString TimerCaption(const QWEAVE& b, const QString& unit) {
   const int timer = b.val2 / 10000 + 1;
   if (b.sno == kTimer) return QStringLiteral("Timer%1: Start").arg(timer);
-  return QStringLiteral("Timer%1 %2 %3").arg(timer).arg(Pick(CommonText::CmpOpText, b.val2 % 10), TimeText(b, false));
+  return QStringLiteral("Timer%1 %2 %3")
+      .arg(timer)
+      .arg(Pick(CommonText::CmpOpText, b.val2 % 10), TimeText(b, false, unit));
 }
 
 // ---- set-up ---------------------------------------------------------------
@@ -89,12 +91,12 @@ QString MotorCaption(const QWEAVE& b) {
 
 // ---- conditions on connectors, direction, ultrasonic ------------------------
 
-QString SensorValueText(const QWEAVE& b, int conn) {
+QString SensorValueText(const QWEAVE& b, int conn, const CaptionContext& ctx) {
   const int x = b.val2 / 10000;
   if (x == 0) {
-    switch (ConnModeOf(conn)) {
+    switch (ConnModeOf(ctx.setup, conn)) {
       case kModePing:
-        return CurPage >= kTimerPage ? QStringLiteral("%1%").arg(b.val1) : QStringLiteral("%1cm").arg(b.val1);
+        return ctx.curPage >= kTimerPage ? QStringLiteral("%1%").arg(b.val1) : QStringLiteral("%1cm").arg(b.val1);
       case kModeThermistor:
         return QStringLiteral("%1℃").arg(b.val1);
       default:
@@ -106,22 +108,22 @@ QString SensorValueText(const QWEAVE& b, int conn) {
   return QString();
 }
 
-QString SensorCaption(const QWEAVE& b) {
+QString SensorCaption(const QWEAVE& b, const CaptionContext& ctx) {
   const int conn = (b.val2 / 10) % 10;
   const QString& op = Pick(CommonText::CmpOpText, b.val2 % 10);
   const int io1 = b.val3 / 100000;
   const int io2 = (b.val3 / 10000) % 10;
   const QString left = (io1 != 0 ? QStringLiteral("I/O[%1]:").arg(io1) : QString()) + QStringLiteral("CN%1").arg(conn + 1);
-  const QString right = (io2 != 0 ? QStringLiteral("I/O[%1]:").arg(io2) : QString()) + SensorValueText(b, conn);
+  const QString right = (io2 != 0 ? QStringLiteral("I/O[%1]:").arg(io2) : QString()) + SensorValueText(b, conn, ctx);
   return left + u' ' + op + u' ' + right;
 }
 
-QString DirectionCaption(const QWEAVE& b) {
+QString DirectionCaption(const QWEAVE& b, const TSetupFlags& flags) {
   const int axis = b.val2 / 100000;
   const int g = (b.val2 / 1000) % 100;
   const int h = b.val2 % 100;
   const QString target = g != 0 ? VarLetter(g) : Pad(b.val1 / 1000, 3) + QStringLiteral(" Deg");
-  const QString sensor = SetupFlags.useHmc ? QStringLiteral("Dir(HMC)") : Pick(CommonText::AxisText, axis);
+  const QString sensor = flags.useHmc ? QStringLiteral("Dir(HMC)") : Pick(CommonText::AxisText, axis);
   const QString tolerance = h != 0 ? VarLetter(h) : Pad(b.val1 % 1000, 3);
   return sensor + QStringLiteral(" == ") + target + QStringLiteral(" (+/-)") + tolerance;
 }
@@ -254,10 +256,10 @@ QString CameraText(const QWEAVE& b) {
 // caption is doubled so that the button shows the text as it is.
 QString ButtonText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
-QString CommandCaption(const QWEAVE& b) {
+QString CommandCaption(const QWEAVE& b, const CaptionContext& ctx) {
   switch (b.cno) {
     case 1:
-      return LangNo == 0 ? QStringLiteral("無条件ループ") : QStringLiteral("Infinite Loop");
+      return ctx.langNo == 0 ? QStringLiteral("無条件ループ") : QStringLiteral("Infinite Loop");
     case 5:
       return QStringLiteral("[ x %1 ]").arg(b.val1);
     case 7:
@@ -269,16 +271,16 @@ QString CommandCaption(const QWEAVE& b) {
     case 10:
       return QStringLiteral("Return");
     case 14:
-      return SensorCaption(b);
+      return SensorCaption(b, ctx);
     case 15:
-      return DirectionCaption(b);
+      return DirectionCaption(b, ctx.setup.SetupFlags);
     case 29:
-      return QStringLiteral("Wait:") + TimeText(b, true);
+      return QStringLiteral("Wait:") + TimeText(b, true, ctx.secondsUnit);
     case 30:
-      return TimerCaption(b);
+      return TimerCaption(b, ctx.secondsUnit);
     case 31:
     case 32:
-      return VarBlockText(b, false);
+      return VarBlockText(b, false, ctx.setup);
     case 33:
       return b.cmt;
     case 38:
@@ -331,12 +333,13 @@ VarFields DecodeVar(const QWEAVE& b) {
 }
 
 // How an operand is shown in a caption.
-QString OperandDisplay(int code) {
+QString OperandDisplay(int code, const TBoardSetup& setup) {
   if (code >= 1 && code <= 26) return VarLetter(code);
   if (code >= 27 && code <= 30) return QStringLiteral("Timer%1").arg(code - 26);
   if (code >= 31 && code <= 40)
-    return QStringLiteral("CN%1").arg(code - 30) + (ConnModeOf(code - 31) == kModePing ? QStringLiteral(":PING") : QString());
-  if (code == 41) return SetupFlags.useHmc ? QStringLiteral("Dir(HMC)") : QStringLiteral("Dir");
+    return QStringLiteral("CN%1").arg(code - 30) +
+           (ConnModeOf(setup, code - 31) == kModePing ? QStringLiteral(":PING") : QString());
+  if (code == 41) return setup.SetupFlags.useHmc ? QStringLiteral("Dir(HMC)") : QStringLiteral("Dir");
   if (code == 42) return QStringLiteral("Pitch");
   if (code == 43) return QStringLiteral("Roll");
   if (code >= 44) return QStringLiteral("Uss%1").arg(code - 43);
@@ -353,17 +356,17 @@ QString JoinVarText(QString r, const VarFields& f, const QString& operand, const
   return r;
 }
 
-QString VarCaption(const VarFields& f) {
+QString VarCaption(const VarFields& f, const TBoardSetup& setup) {
   const QString target = (f.io1 != 0 ? QStringLiteral("I/O[%1]:").arg(f.io1) : QString()) + VarLetter(f.lv + 1);
-  QString operand = OperandDisplay(f.ro);
+  QString operand = OperandDisplay(f.ro, setup);
   if (f.io2 >= 1 && f.ro < 41) operand = QStringLiteral("I/O[%1]:").arg(f.io2) + operand;
-  const QString value = f.typed ? Num(f.w) : OperandDisplay(f.w);
+  const QString value = f.typed ? Num(f.w) : OperandDisplay(f.w, setup);
   return JoinVarText(target, f, operand, value);
 }
 
 // C text of the first right-hand operand, read from board io2 when it is not 0.
-QString OperandC(int ro, int io2) {
-  if (io2 == 0) return OperandText(ro);
+QString OperandC(int ro, int io2, const TBoardSetup& setup) {
+  if (io2 == 0) return OperandText(ro, setup);
   if (ro >= 1 && ro <= 26) return QStringLiteral("sub_io_get_gV(%1, VAR_%2)").arg(io2).arg(VarLetter(ro));
   if (ro >= 27 && ro <= 30) return QStringLiteral("sub_io_get_gT(%1, T%2)").arg(io2).arg(ro - 26);
   if (ro >= 31 && ro <= 40) return QStringLiteral("sub_io_get_sensor(%1, CN%2)").arg(io2).arg(ro - 30);
@@ -373,9 +376,9 @@ QString OperandC(int ro, int io2) {
 // A statement that sets a variable of sub-I/O board io1. An operand read over
 // the I2C bus (direction and ultrasonic codes from 41) is first fetched into
 // gTmpUint.
-QString SubIoStatementC(const VarFields& f) {
+QString SubIoStatementC(const VarFields& f, const TBoardSetup& setup) {
   const QString letter = VarLetter(f.lv + 1);
-  const QString value = f.typed ? Num(f.w) : OperandText(f.w);
+  const QString value = f.typed ? Num(f.w) : OperandText(f.w, setup);
   auto direct = [&](const QString& e) {
     return QStringLiteral("sub_io_set_gV(%1, VAR_%2, %3);").arg(Num(f.io1), letter, e);
   };
@@ -389,20 +392,20 @@ QString SubIoStatementC(const VarFields& f) {
     if (f.typed) return direct(Num(f.w));
     return valueOnBus ? viaTmp(value) : direct(value);
   }
-  const QString operand = OperandText(f.ro);
+  const QString operand = OperandText(f.ro, setup);
   const QString expr = f.arith == 0 ? operand : operand + u' ' + Pick(VarArithText, f.arith) + u' ' + value;
   if (f.ro >= 41) return viaTmp(expr);
   if (f.arith == 0) return direct(operand);
   return valueOnBus ? viaTmp(expr) : direct(expr);
 }
 
-QString VarC(const VarFields& f) {
-  if (f.statement && f.io1 != 0) return SubIoStatementC(f);
+QString VarC(const VarFields& f, const TBoardSetup& setup) {
+  if (f.statement && f.io1 != 0) return SubIoStatementC(f, setup);
   const QString letter = VarLetter(f.lv + 1);
   const QString target = (!f.statement && f.io1 != 0) ? QStringLiteral("sub_io_get_gV(%1, VAR_%2)").arg(f.io1).arg(letter)
                                                       : QStringLiteral("gV[VAR_%1]").arg(letter);
-  const QString operand = f.ro != 0 ? OperandC(f.ro, f.io2) : QString();
-  const QString value = f.typed ? Num(f.w) : OperandText(f.w);
+  const QString operand = f.ro != 0 ? OperandC(f.ro, f.io2, setup) : QString();
+  const QString value = f.typed ? Num(f.w) : OperandText(f.w, setup);
   QString r = JoinVarText(target, f, operand, value);
   if (f.statement) r += u';';
   return r;
@@ -415,8 +418,8 @@ QString VarLetter(int code) {
   return kUnknown;
 }
 
-QString BlockCaption(const QWEAVE& b) {
-  QString text = CommandCaption(b);
+QString BlockCaption(const QWEAVE& b, const CaptionContext& context) {
+  QString text = CommandCaption(b, context);
   if (HasCommandButton(b.sno) && !b.cmt.isEmpty()) {
     switch (b.cno) {
       case 9:
@@ -434,18 +437,18 @@ QString BlockCaption(const QWEAVE& b) {
 
 QString CameraCaption(const QWEAVE& b) { return ButtonText(CameraText(b)); }
 
-QString VarBlockText(const QWEAVE& b, bool asC) {
+QString VarBlockText(const QWEAVE& b, bool asC, const TBoardSetup& setup) {
   const VarFields f = DecodeVar(b);
-  return asC ? VarC(f) : VarCaption(f);
+  return asC ? VarC(f, setup) : VarCaption(f, setup);
 }
 
-QString OperandText(int code) {
+QString OperandText(int code, const TBoardSetup& setup) {
   const int i = code >= 1 ? code - 1 : 0;
   if (i <= 25) return QStringLiteral("gV[VAR_%1]").arg(QChar(u'A' + i));
   if (i <= 29) return QStringLiteral("get_timer(T%1)").arg(i - 25);
   if (i <= 39) {
     const int n = i - 29;
-    switch (ConnMode[n - 1]) {
+    switch (setup.ConnMode[n - 1]) {
       case kModePing:
         return QStringLiteral("get_ping(CN%1)").arg(n);
       case kModeThermistor:
@@ -455,9 +458,10 @@ QString OperandText(int code) {
     }
   }
   if (i <= 42) {
-    if (SetupFlags.useHmc) return QStringLiteral("get_hmc()");
-    if (SetupFlags.useDir) return QStringLiteral("get_dir(%1)").arg(i - 40);
-    if (SetupFlags.useBno) return QStringLiteral("get_bno(%1)").arg(i - 40);
+    const TSetupFlags& f = setup.SetupFlags;
+    if (f.useHmc) return QStringLiteral("get_hmc()");
+    if (f.useDir) return QStringLiteral("get_dir(%1)").arg(i - 40);
+    if (f.useBno) return QStringLiteral("get_bno(%1)").arg(i - 40);
     return QString();
   }
   return QStringLiteral("get_Uss(USS%1)").arg(i - 42);

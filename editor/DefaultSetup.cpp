@@ -34,22 +34,28 @@ int EditionConnMode(int edition, int index) {
   return kConnModes[EditionGroup(edition)][index];
 }
 
-void ApplyDefaultSetup(bool reset) {
-  if (reset) {
-    subIoOn = false;
-    subIoId = 0;
-    SetupFlags = TSetupFlags{};
-    SetupRec.cno = 7;
-    SetupRec.cmt.clear();
-    for (int i = 0; i < kConnCount; ++i) {
-      ConnMode[i] = EditionConnMode(ProductNo, i);
-      ConnName[i] = EditionConnName(ProductNo, i);
-    }
-    const int group = EditionGroup(ProductNo);
-    if (group == 0) SetupFlags.anyOut = true;  // CN8 is an output
-    if (group == 2) SetupFlags.useLcd = true;
+void ResetBoardOptions(TBoardSetup& setup, int edition) {
+  setup.subIoOn = false;
+  setup.subIoId = 0;
+  setup.SetupFlags = TSetupFlags{};
+  setup.SetupFlags.useLcd = EditionGroup(edition) == 2;
+}
+
+void ResetBoardSetup(TBoardSetup& setup, int edition) {
+  ResetBoardOptions(setup, edition);
+  for (int i = 0; i < kConnCount; ++i) {
+    setup.ConnMode[i] = EditionConnMode(edition, i);
+    setup.ConnName[i] = EditionConnName(edition, i);
   }
+  MarkOutputFlags(setup);
+  setup.SetupRec.cno = 7;
+  setup.SetupRec.cmt.clear();
+  EncodeSetupVal(setup);
+}
+
+void ApplyDefaultSetup(bool reset) {
+  if (reset) ResetBoardSetup(BoardSetup, ProductNo);
   for (int i = 0; i < kUssCount; ++i) UssName[i] = kDefaultUssName[i];
-  SetupFlags.userIntr = false;
+  BoardSetup.SetupFlags.userIntr = false;
   EncodeSetupVal();
 }

@@ -4,12 +4,14 @@
 #include "editor/V_Prog.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
+#include "shared/SetupData.h"
 
 QString TfrmMain::BlockCaption(int page, int index) const {
   if (page < 0 || page >= kMaxPages || !ProgPages[page]) return QString();
   const TfrmProg* prog = ProgPages[page];
   if (index < 0 || index >= prog->FlowCount() || !prog->Blocks[index]) return QString();
-  return ::BlockCaption(*prog->Blocks[index]);
+  const CaptionContext context{.setup = BoardSetup, .langNo = LangNo, .secondsUnit = Msg(126), .curPage = CurPage};
+  return ::BlockCaption(*prog->Blocks[index], context);
 }
 
 // Drawn at the size the structure button shows it (its face inside a 3-pixel

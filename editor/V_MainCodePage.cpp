@@ -42,8 +42,8 @@ QStringList TfrmMain::CodeHeaderLines(const TfrmProg* page) const {
   header.title = page ? page->windowTitle() : QString();
   header.mainCaption = windowTitle();
   header.buildDir = CodeBuildDir();
-  CodeGen::Listing listing(false);
-  CodeGen::WriteSourceHeader(header, listing);
+  CodeGen::Listing listing(false, 0);
+  CodeGen::WriteSourceHeader(header, BoardSetup, listing);
   return listing.Lines();
 }
 

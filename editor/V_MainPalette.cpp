@@ -13,6 +13,7 @@
 #include <QSplitter>
 
 #include "editor/BlockHandOff.h"
+#include "editor/DefaultSetup.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
@@ -76,14 +77,6 @@ void ConnectCommands(TfrmMain* main) {
 
 int RightEdge(const QWidget* w) { return w->x() + w->width(); }
 
-// The simple set-up that stands while the set-up button is off.
-void ReduceToSimpleSetup() {
-  subIoOn = false;
-  subIoId = 0;
-  SetupFlags = TSetupFlags{};
-  SetupFlags.useLcd = ProductNo >= 3;
-}
-
 }  // namespace
 
 // --- Palette ------------------------------------------------------------------------
@@ -112,7 +105,7 @@ void TfrmMain::ShowPaletteOptions() {
     const bool setupOn = mmSetupButton->isChecked();
     mmEditStyle->menuAction()->setVisible(setupOn);
     btnSetup->setVisible(setupOn);
-    if (!setupOn) ReduceToSimpleSetup();
+    if (!setupOn) ResetBoardOptions(BoardSetup, ProductNo);  // the simple set-up
 
     btnLcd->setVisible(SetupFlags.useLcd);
     btnMcb->setVisible(SetupFlags.useMcb);

@@ -152,14 +152,14 @@ int TfrmProg::FlowCount() const {
   return std::clamp(BlockCount, 0, kMaxBlocks);
 }
 
-void TfrmProg::CreateBlock(int index, int kind) {
+void TfrmProg::CreateBlock(int index, int kind, int endKind) {
   // A page holds at most 1000 blocks.
   if (index < 0 || index >= kMaxBlocks || FlowCount() >= kMaxBlocks || index > FlowCount()) return;
   auto* block = new QWEAVE;
   Blocks[index] = block;
   block->sno = kind;
   block->level = BlockLevel(Blocks, index, kind);
-  if (kind == kEnd) block->cno = EditBuf.cno;
+  if (kind == kEnd) block->cno = endKind;
   block->btnCount = HasCommandButton(kind) ? 2 : 1;
   ++BlockCount;
   Blocks[BlockCount] = nullptr;

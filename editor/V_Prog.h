@@ -53,7 +53,10 @@ class TfrmProg : public QMdiSubWindow {
   QAction* pmCancel = nullptr;
 
   // Blocks and their controls.
-  void CreateBlock(int index, int kind);
+  // A new record of `kind` at `index`; an END takes `endKind` (kEndOfIf,
+  // kEndOfWhile, kEndOfFor: the structure it closes) as its command number,
+  // every other kind starts with command number 0.
+  void CreateBlock(int index, int kind, int endKind = 0);
   void ShiftBlocksDown(int index);
   void RedrawBlock(int index);
   void SetBlockGlyph(int index);

@@ -91,12 +91,9 @@ void TfrmProg::InsertBlock(int p, int kind) {
       CreateBlock(p + 1, kElse);
     }
     if (const int endKind = EndKindFor(kind)) {
-      const int cno = EditBuf.cno;
       const int end = p + InsertedBlockCount(kind) - 1;
-      EditBuf.cno = endKind;
       ShiftBlocksDown(end);
-      CreateBlock(end, kEnd);
-      EditBuf.cno = cno;
+      CreateBlock(end, kEnd, endKind);
     }
   }  // the new blocks show before their dialog opens
   EditBlock(this, p, InsertOpener(kind));
@@ -346,8 +343,7 @@ void TfrmProg::PasteBlocks(int p) {
   for (int i = 0; i < ClipCount; ++i) {
     const QWEAVE record = PastedRecord(ClipBlocks[i], Tag);
     const int q = p + i;
-    EditBuf.cno = record.cno;
-    CreateBlock(q, record.sno);
+    CreateBlock(q, record.sno, record.cno);
     if (!HasCommandButton(record.sno)) continue;
     QWEAVE* block = Blocks[q];
     block->cno = record.cno;

@@ -102,8 +102,7 @@ void TfrmProg::AddLoadedBlock(const FlowRecord& record) {
   const int index = BlockCount;
   if (index >= kMaxBlocks) return;
   if (record.sno == kEnd) {
-    EditBuf.cno = record.cno;  // the END takes its kind from here
-    CreateBlock(index, kEnd);
+    CreateBlock(index, kEnd, record.cno);
     return;
   }
   CreateBlock(index, record.sno);

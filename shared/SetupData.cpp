@@ -1,9 +1,11 @@
 #include "shared/SetupData.h"
 
-int ConnMode[kConnCount] = {};
-QString ConnName[kConnCount];
-TSetupFlags SetupFlags;
-bool subIoOn = false;
-int subIoId = 0;
-int Mcu2620 = 0;
-TSetupRec SetupRec;
+TBoardSetup BoardSetup;
+
+int (&ConnMode)[kConnCount] = BoardSetup.ConnMode;
+QString (&ConnName)[kConnCount] = BoardSetup.ConnName;
+TSetupFlags& SetupFlags = BoardSetup.SetupFlags;
+bool& subIoOn = BoardSetup.subIoOn;
+int& subIoId = BoardSetup.subIoId;
+int& Mcu2620 = BoardSetup.Mcu2620;
+TSetupRec& SetupRec = BoardSetup.SetupRec;

@@ -41,11 +41,12 @@ class BlockOps : public MainWindowTest {
   static TfrmProg* Fill(TfrmProg* page, std::initializer_list<int> kinds) {
     std::vector<int> open;
     for (int k : kinds) {
+      int endKind = 0;
       if (k == kEnd) {
-        EditBuf.cno = EndKindFor(open.back());
+        endKind = EndKindFor(open.back());
         open.pop_back();
       }
-      page->CreateBlock(page->BlockCount, k);
+      page->CreateBlock(page->BlockCount, k, endKind);
       QWEAVE* block = page->Blocks[page->BlockCount - 1];
       if (OpensStructure(k)) open.push_back(k);
       if (HasCommandButton(k)) block->cno = k == kIf || k == kElseIf || k == kWhile ? kLedGreenOff : k;
@@ -294,7 +295,13 @@ TEST_F(BlockOps, CopiesAccumulateAndAPasteClearsTheCopyMarksEverywhere) {
   EXPECT_EQ(mainPage->Blocks[1]->btnCmd->GroupIndex, 10 + 2 * 1 + 1);
 
   TfrmProg* sub = Fill(OpenSub(3), {kWait});
+  EditBuf = TEditBuf{.sno = kWhile, .cno = 13, .val1 = 1, .val2 = 2, .val3 = 3, .cmt = QStringLiteral("handed off")};
   Choose(sub, 1, sub->pmPaste);  // below the last block
+  // The pasted END takes its kind from its own record; the block last handed
+  // to a dialog stays as it was.
+  EXPECT_EQ(EditBuf.sno, kWhile);
+  EXPECT_EQ(EditBuf.cno, 13);
+  EXPECT_EQ(EditBuf.cmt, QStringLiteral("handed off"));
   EXPECT_EQ(Kinds(sub), (std::vector<int>{kWait, kWait, kIf, kWait, kEnd}));
   EXPECT_EQ(sub->Blocks[1]->val1, 250);
   EXPECT_EQ(sub->Blocks[1]->cmt, QStringLiteral("short"));
@@ -412,8 +419,7 @@ TEST_F(BlockOps, ClipboardNeverHoldsMoreThan1000Records) {
   TfrmProg* page = MainPage();
   Fill(page, {kWhile});
   for (int i = 1; i < 600; ++i) page->CreateBlock(i, kWait);
-  EditBuf.cno = kEndOfWhile;
-  page->CreateBlock(600, kEnd);
+  page->CreateBlock(600, kEnd, kEndOfWhile);
   Choose(page, 0, page->pmCopy);
   ASSERT_EQ(ClipCount, 601);
   ClearBoxes();

@@ -60,8 +60,7 @@ class BuildTest : public MainWindowTest {
 
   QWEAVE* Add(TfrmProg* page, int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0,
               const QString& cmt = QString()) {
-    if (sno == kEnd) EditBuf.cno = cno;
-    page->CreateBlock(page->BlockCount, sno);
+    page->CreateBlock(page->BlockCount, sno, cno);
     QWEAVE* b = page->Blocks[page->BlockCount - 1];
     b->cno = cno;
     b->val1 = val1;
@@ -126,8 +125,7 @@ void SimpleProgram(TfrmProg* page) {
   page->CreateBlock(2, kWait);
   page->Blocks[2]->cno = kWait;
   page->Blocks[2]->val1 = 500;
-  EditBuf.cno = kEndOfFor;
-  page->CreateBlock(3, kEnd);
+  page->CreateBlock(3, kEnd, kEndOfFor);
   page->CreateBlock(4, kLcd);
   page->Blocks[4]->cno = kLcd;
   page->Blocks[4]->cmt = QStringLiteral("ソ\"\\");

@@ -10,58 +10,34 @@
 
 #include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
-#include "shared/Globals.h"
 #include "shared/Glyphs.h"
 #include "shared/QWeave.h"
-#include "shared/SetupData.h"
 
 namespace {
 
-// The inputs a caption reads besides the block: language, message 126,
-// current page, connector modes and set-up flags. Each test starts from a
-// plain set-up and leaves it as it found it.
+// The inputs a caption reads besides the block: the board set-up, the
+// language, the unit text and the current page. Each test starts from a plain
+// set-up: every connector an input, no options, English, the Main page.
 class CaptionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedLang_ = LangNo;
-    savedPage_ = CurPage;
-    savedFlags_ = SetupFlags;
-    std::copy(std::begin(ConnMode), std::end(ConnMode), savedModes_);
-    savedMsg_[0] = MsgTbl[0][126];
-    savedMsg_[1] = MsgTbl[1][126];
-    MsgTbl[0][126] = QStringLiteral("秒");
-    MsgTbl[1][126] = QStringLiteral("sec");
-    LangNo = 1;
-    CurPage = 0;
-    SetupFlags = TSetupFlags{};
-    std::fill(std::begin(ConnMode), std::end(ConnMode), static_cast<int>(kModeInput));
-  }
-  void TearDown() override {
-    LangNo = savedLang_;
-    CurPage = savedPage_;
-    SetupFlags = savedFlags_;
-    std::copy(std::begin(savedModes_), std::end(savedModes_), ConnMode);
-    MsgTbl[0][126] = savedMsg_[0];
-    MsgTbl[1][126] = savedMsg_[1];
-  }
+  CaptionTest() { std::fill(std::begin(setup_.ConnMode), std::end(setup_.ConnMode), static_cast<int>(kModeInput)); }
 
- private:
-  int savedLang_ = 0;
-  int savedPage_ = 0;
-  TSetupFlags savedFlags_;
-  int savedModes_[kConnCount] = {};
-  QString savedMsg_[2];
+  QString Caption(const QWEAVE& b) const { return BlockCaption(b, context_); }
+  QString VarText(const QWEAVE& b, bool asC) const { return VarBlockText(b, asC, setup_); }
+  QString Operand(int code) const { return OperandText(code, setup_); }
+
+  TBoardSetup setup_;
+  CaptionContext context_{.setup = setup_, .langNo = 1, .secondsUnit = QStringLiteral("sec"), .curPage = 0};
 };
-
 
 struct CaptionCase {
   QWEAVE block;
   const char* expected;  // UTF-8
 };
 
-void ExpectCaptions(std::initializer_list<CaptionCase> cases) {
+void ExpectCaptions(const CaptionContext& context, std::initializer_list<CaptionCase> cases) {
   for (const auto& c : cases)
-    EXPECT_EQ(BlockCaption(c.block), QString::fromUtf8(c.expected))
+    EXPECT_EQ(BlockCaption(c.block, context), QString::fromUtf8(c.expected))
         << "sno " << c.block.sno << " cno " << c.block.cno << " values " << c.block.val1 << ", " << c.block.val2
         << ", " << c.block.val3;
 }
@@ -69,7 +45,7 @@ void ExpectCaptions(std::initializer_list<CaptionCase> cases) {
 // ---- captions of every command number ---------------------------------------
 
 TEST_F(CaptionTest, StructureAndProgramBlocks) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kWhile, 1), "Infinite Loop"},
       {MakeBlock(kFor, 5, 3), "[ x 3 ]"},
       {MakeBlock(kFor, 5, 3, 0, 0, "loop"), "[ x 3 ]  //loop"},
@@ -87,14 +63,14 @@ TEST_F(CaptionTest, StructureAndProgramBlocks) {
       {MakeBlock(kIf, 13, 0, 1), ""},
       {MakeBlock(kIf, 13, 0, 1, 0, "touch"), "  //touch"},
   });
-  LangNo = 0;
-  EXPECT_EQ(BlockCaption(MakeBlock(kWhile, 1)), QStringLiteral("無条件ループ"));
-  LangNo = 2;  // not chosen yet
-  EXPECT_EQ(BlockCaption(MakeBlock(kWhile, 1)), QStringLiteral("Infinite Loop"));
+  context_.langNo = 0;
+  EXPECT_EQ(Caption(MakeBlock(kWhile, 1)), QStringLiteral("無条件ループ"));
+  context_.langNo = 2;  // not chosen yet
+  EXPECT_EQ(Caption(MakeBlock(kWhile, 1)), QStringLiteral("Infinite Loop"));
 }
 
 TEST_F(CaptionTest, SetupRecord) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kSetup, 7, 111111, 110000, 0), "I/O STD."},
       {MakeBlock(kSetup, 7, 111111, 110099, 11), "I/O STD. Use Dir. Use VXK-3090"},
       {MakeBlock(kSetup, 7, 111110, 110000, 10), "I/O Custom Use VXK-3090"},
@@ -105,7 +81,7 @@ TEST_F(CaptionTest, SetupRecord) {
 }
 
 TEST_F(CaptionTest, MotorSpeeds) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kMotorFwd, 21, 50, -50, 0), "L:  50%  R: -50%"},
       {MakeBlock(kMotorStop, 20, 0, 0, 0), "L:   0%  R:   0%"},
       {MakeBlock(kMotorVar, 19, 50, -50, 3), "L:  50%  R: C%"},
@@ -116,7 +92,7 @@ TEST_F(CaptionTest, MotorSpeeds) {
 }
 
 TEST_F(CaptionTest, WaitAndTimer) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kWait, 29, 1500, 0), "Wait: 1.5 sec"},
       {MakeBlock(kWait, 29, 1500, 300), "Wait: C"},
       {MakeBlock(kWait, 29, 60000, 0), "Wait:60.0 sec"},
@@ -125,8 +101,9 @@ TEST_F(CaptionTest, WaitAndTimer) {
       {MakeBlock(kIf, 30, 2500, 10001), "Timer2 >  2.5 sec"},
       {MakeBlock(kWhile, 30, 2500, 10400), "Timer2 < D"},
   });
-  LangNo = 0;
-  EXPECT_EQ(BlockCaption(MakeBlock(kWait, 29, 500, 0)), QStringLiteral("Wait: 0.5 秒"));
+  context_.langNo = 0;
+  context_.secondsUnit = QStringLiteral("秒");  // message 126 of the Japanese list
+  EXPECT_EQ(Caption(MakeBlock(kWait, 29, 500, 0)), QStringLiteral("Wait: 0.5 秒"));
 }
 
 TEST_F(CaptionTest, TimesUseAPointUnderAnyLocale) {
@@ -134,15 +111,15 @@ TEST_F(CaptionTest, TimesUseAPointUnderAnyLocale) {
   const std::string cBefore = std::setlocale(LC_ALL, nullptr);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not exist on this machine; Qt's default counts most
-  EXPECT_EQ(BlockCaption(MakeBlock(kWait, 29, 1500, 0)), QStringLiteral("Wait: 1.5 sec"));
-  EXPECT_EQ(BlockCaption(MakeBlock(kIf, 30, 12300, 1)), QStringLiteral("Timer1 > 12.3 sec"));
+  EXPECT_EQ(Caption(MakeBlock(kWait, 29, 1500, 0)), QStringLiteral("Wait: 1.5 sec"));
+  EXPECT_EQ(Caption(MakeBlock(kIf, 30, 12300, 1)), QStringLiteral("Timer1 > 12.3 sec"));
   QLocale::setDefault(before);
   std::setlocale(LC_ALL, cBefore.c_str());
 }
 
 TEST_F(CaptionTest, ConnectorSensorCondition) {
   // val2 = rhs * 10000 + connector index * 10 + operator
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kIf, 14, 50, 20), "CN3 < 50%"},
       {MakeBlock(kIf, 14, 50, 30021), "CN3 > C"},
       {MakeBlock(kIf, 14, 50, 280022), "CN3 == CN2"},
@@ -153,26 +130,26 @@ TEST_F(CaptionTest, ConnectorSensorCondition) {
       {MakeBlock(kIf, 14, 50, 20, 240000), "I/O[2]:CN3 < I/O[4]:50%"},
       {MakeBlock(kIf, 14, 50, 20, 0, "Light"), "CN3 < 50%  //Light"},
   });
-  ConnMode[2] = kModePing;
-  ConnMode[3] = kModeThermistor;
-  ExpectCaptions({{MakeBlock(kIf, 14, 50, 20), "CN3 < 50cm"}, {MakeBlock(kIf, 14, 25, 31), "CN4 > 25℃"}});
-  CurPage = kTimerPage;  // the timer-interrupt page reads PING inputs as raw values
-  ExpectCaptions({{MakeBlock(kIf, 14, 50, 20), "CN3 < 50%"}});
+  setup_.ConnMode[2] = kModePing;
+  setup_.ConnMode[3] = kModeThermistor;
+  ExpectCaptions(context_, {{MakeBlock(kIf, 14, 50, 20), "CN3 < 50cm"}, {MakeBlock(kIf, 14, 25, 31), "CN4 > 25℃"}});
+  context_.curPage = kTimerPage;  // the timer-interrupt page reads PING inputs as raw values
+  ExpectCaptions(context_, {{MakeBlock(kIf, 14, 50, 20), "CN3 < 50%"}});
 }
 
 TEST_F(CaptionTest, DirectionCondition) {
   // val1 = degrees * 1000 + tolerance; val2 = axis * 100000 + var * 1000 + tolerance var
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kIf, 15, 90010, 0), "Dir ==  90 Deg (+/-) 10"},
       {MakeBlock(kIf, 15, 90010, 103005), "Pitch == C (+/-)E"},
       {MakeBlock(kIf, 15, 180005, 200000), "Roll == 180 Deg (+/-)  5"},
   });
-  SetupFlags.useHmc = true;
-  ExpectCaptions({{MakeBlock(kIf, 15, 90010, 200000), "Dir(HMC) ==  90 Deg (+/-) 10"}});
+  setup_.SetupFlags.useHmc = true;
+  ExpectCaptions(context_, {{MakeBlock(kIf, 15, 90010, 200000), "Dir(HMC) ==  90 Deg (+/-) 10"}});
 }
 
 TEST_F(CaptionTest, UssCondition) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kUss, 44, 0, 1), "4chUSS: START"},
       {MakeBlock(kUss, 44, 0, 20), "4chUSS: STOP"},
       {MakeBlock(kIf, 44, 300, 10000), "USS2 < 30cm"},
@@ -181,7 +158,7 @@ TEST_F(CaptionTest, UssCondition) {
 }
 
 TEST_F(CaptionTest, OutputsLedServoPwm) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kLedGreenOn, 35, 0, 1), "Green-LED: on"},
       {MakeBlock(kLedRedOff, 36, 3, 0, 0, "x"), "Red3-LED: off  //x"},
       {MakeBlock(kIf, 34, 2, 1), "Red2-LED: on"},
@@ -197,7 +174,7 @@ TEST_F(CaptionTest, OutputsLedServoPwm) {
 
 TEST_F(CaptionTest, LcdLines) {
   // val1 = line * 100000 + format * 10000 + d1 * 100 + d2; val2 = d3 * 10000 + d4 * 100
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kLcd, 41, 100000, 0, 0, "Hello"), "Line2: \"Hello\""},
       {MakeBlock(kLcd, 41, 0, 0, 0), "Line1: \"\""},
       {MakeBlock(kLcd, 41, 10100, 0, 0, "kept"), "Line1: [A] "},
@@ -211,7 +188,7 @@ TEST_F(CaptionTest, LcdLines) {
 }
 
 TEST_F(CaptionTest, ReceiverKeys) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kIf, 43, 0, 0), "VXK5830 : [ None ]"},
       {MakeBlock(kIf, 43, 1 | 16, 0), "VXK5830 : [ ↑ ]"},  // the highest set bit wins
       {MakeBlock(kIf, 43, 4096, 3), "VXK5830 : [ RJ:3 ]"},
@@ -221,19 +198,19 @@ TEST_F(CaptionTest, ReceiverKeys) {
 }
 
 TEST_F(CaptionTest, CameraCondition) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kIf, 45, 0, 0), "Get Pixy"},
       {MakeBlock(kIf, 45, 100301, 10020), "PixySig1: Pos:[1][2] &&&& Size < (w: 10 x h: 20)"},
       {MakeBlock(kIf, 45, 240700, 0), "PixySig2: Pos:[1][2][3][9]"},
       {MakeBlock(kIf, 45, 300002, 120240), "PixySig3: Size > (w:120 x h:240)"},
   });
-  EXPECT_EQ(CameraCaption(MakeBlock(kIf, 45, 100301, 10020)), BlockCaption(MakeBlock(kIf, 45, 100301, 10020)));
+  EXPECT_EQ(CameraCaption(MakeBlock(kIf, 45, 100301, 10020)), Caption(MakeBlock(kIf, 45, 100301, 10020)));
 }
 
 // Captions are button texts: every "&" is doubled so that the button shows
 // the text as typed (the C text, a comment, an LCD text, a file name).
 TEST_F(CaptionTest, EveryAmpersandShowsAsTyped) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kCode, 33, 0, 0, 0, "a&&b||c&&d"), "a&&&&b||c&&&&d"},
       {MakeBlock(kCode, 33, 0, 0, 0, "x = y & 1;"), "x = y && 1;"},
       {MakeBlock(kIf, 33, 0, 0, 0, "x > 1"), "x > 1"},  // the text is the payload: no "//"
@@ -253,16 +230,16 @@ struct VarCase {
   const char* c;
 };
 
-void ExpectVar(std::initializer_list<VarCase> cases) {
+void ExpectVar(const CaptionContext& context, std::initializer_list<VarCase> cases) {
   for (const auto& v : cases) {
-    EXPECT_EQ(VarBlockText(v.block, false), QString::fromUtf8(v.caption)) << v.c;
-    EXPECT_EQ(VarBlockText(v.block, true), QString::fromUtf8(v.c)) << v.caption;
-    EXPECT_EQ(BlockCaption(v.block), QString::fromUtf8(v.caption));
+    EXPECT_EQ(VarBlockText(v.block, false, context.setup), QString::fromUtf8(v.caption)) << v.c;
+    EXPECT_EQ(VarBlockText(v.block, true, context.setup), QString::fromUtf8(v.c)) << v.caption;
+    EXPECT_EQ(BlockCaption(v.block, context), QString::fromUtf8(v.caption));
   }
 }
 
 TEST_F(CaptionTest, VariableStatementsAndConditions) {
-  ExpectVar({
+  ExpectVar(context_, {
       {MakeBlock(kVar, 31, 21, 5), "A = B + 5", "gV[VAR_A] = gV[VAR_B] + 5;"},
       {MakeBlock(kVar, 31, 20, 5), "A = B", "gV[VAR_A] = gV[VAR_B];"},
       {MakeBlock(kVar, 31, 10000, -3), "B = -3", "gV[VAR_B] = -3;"},
@@ -281,26 +258,26 @@ TEST_F(CaptionTest, VariableStatementsAndConditions) {
 }
 
 TEST_F(CaptionTest, VariableOperandsFollowTheSetup) {
-  ConnMode[2] = kModePing;
-  ConnMode[9] = kModeThermistor;
-  SetupFlags.useUss = true;
-  ExpectVar({
+  setup_.ConnMode[2] = kModePing;
+  setup_.ConnMode[9] = kModeThermistor;
+  setup_.SetupFlags.useUss = true;
+  ExpectVar(context_, {
       {MakeBlock(kVar, 31, 330, 0), "A = CN3:PING", "gV[VAR_A] = get_ping(CN3);"},
       {MakeBlock(kVar, 31, 400, 0), "A = CN10", "gV[VAR_A] = get_temp(gAD[CN10]);"},
       {MakeBlock(kVar, 32, 440, 47), "A = Uss1", "gV[VAR_A] = get_Uss(USS1);"},
       {MakeBlock(kVar, 32, 0, 45), "A = Uss2", "gV[VAR_A] = get_Uss(USS2);"},
   });
-  SetupFlags.useHmc = true;
-  ExpectVar({{MakeBlock(kVar, 31, 410, 0), "A = Dir(HMC)", "gV[VAR_A] = get_hmc();"},
+  setup_.SetupFlags.useHmc = true;
+  ExpectVar(context_, {{MakeBlock(kVar, 31, 410, 0), "A = Dir(HMC)", "gV[VAR_A] = get_hmc();"},
              {MakeBlock(kVar, 31, 420, 0), "A = Pitch", "gV[VAR_A] = get_hmc();"}});
-  SetupFlags.useHmc = false;
-  SetupFlags.useDir = true;
-  ExpectVar({{MakeBlock(kVar, 31, 421, 90), "A = Pitch + 90", "gV[VAR_A] = get_dir(1) + 90;"}});
+  setup_.SetupFlags.useHmc = false;
+  setup_.SetupFlags.useDir = true;
+  ExpectVar(context_, {{MakeBlock(kVar, 31, 421, 90), "A = Pitch + 90", "gV[VAR_A] = get_dir(1) + 90;"}});
 }
 
 TEST_F(CaptionTest, SubIoStatements) {
-  SetupFlags.useDir = true;
-  SetupFlags.useUss = true;
+  setup_.SetupFlags.useDir = true;
+  setup_.SetupFlags.useUss = true;
   struct Case {
     QWEAVE block;
     const char* c;
@@ -321,13 +298,13 @@ TEST_F(CaptionTest, SubIoStatements) {
       {MakeBlock(kVar, 31, 21, 100, 300000), "sub_io_set_gV(3, VAR_A, gV[VAR_B] + 100);"},
       {MakeBlock(kVar, 31, 0, 500, 300000), "sub_io_set_gV(3, VAR_A, 500);"},
   };
-  for (const auto& c : cases) EXPECT_EQ(VarBlockText(c.block, true), QString::fromUtf8(c.c));
-  EXPECT_EQ(VarBlockText(MakeBlock(kVar, 31, 0, 7, 300000), false), QStringLiteral("I/O[3]:A = 7"));
+  for (const auto& c : cases) EXPECT_EQ(VarText(c.block, true), QString::fromUtf8(c.c));
+  EXPECT_EQ(VarText(MakeBlock(kVar, 31, 0, 7, 300000), false), QStringLiteral("I/O[3]:A = 7"));
 }
 
 TEST_F(CaptionTest, OperandTextPerCode) {
-  ConnMode[2] = kModePing;
-  ConnMode[9] = kModeThermistor;
+  setup_.ConnMode[2] = kModePing;
+  setup_.ConnMode[9] = kModeThermistor;
   struct Case {
     int code;
     const char* c;
@@ -338,19 +315,19 @@ TEST_F(CaptionTest, OperandTextPerCode) {
       {40, "get_temp(gAD[CN10])"}, {41, ""},          {43, ""},                  {44, "get_Uss(USS1)"},
       {47, "get_Uss(USS4)"},
   };
-  for (const auto& c : plain) EXPECT_EQ(OperandText(c.code), QString::fromUtf8(c.c)) << c.code;
-  SetupFlags.useBno = true;
-  EXPECT_EQ(OperandText(43), QStringLiteral("get_bno(2)"));
-  SetupFlags.useDir = true;
-  EXPECT_EQ(OperandText(41), QStringLiteral("get_dir(0)"));
-  SetupFlags.useHmc = true;
-  for (int code : {41, 42, 43}) EXPECT_EQ(OperandText(code), QStringLiteral("get_hmc()"));
+  for (const auto& c : plain) EXPECT_EQ(Operand(c.code), QString::fromUtf8(c.c)) << c.code;
+  setup_.SetupFlags.useBno = true;
+  EXPECT_EQ(Operand(43), QStringLiteral("get_bno(2)"));
+  setup_.SetupFlags.useDir = true;
+  EXPECT_EQ(Operand(41), QStringLiteral("get_dir(0)"));
+  setup_.SetupFlags.useHmc = true;
+  for (int code : {41, 42, 43}) EXPECT_EQ(Operand(code), QStringLiteral("get_hmc()"));
 }
 
 // ---- values from a damaged file --------------------------------------------
 
 TEST_F(CaptionTest, OutOfRangeValuesShowAPlainMark) {
-  ExpectCaptions({
+  ExpectCaptions(context_, {
       {MakeBlock(kLedGreenOn, 35, 7, 1), "?: on"},
       {MakeBlock(kLedGreenOn, 35, 0, 5), "Green-LED: ?"},
       {MakeBlock(kLedGreenOn, 35, -1, -1), "?: ?"},
@@ -371,7 +348,7 @@ TEST_F(CaptionTest, OutOfRangeValuesShowAPlainMark) {
       {MakeBlock(kVar, 31, 28, 1), "A = B ? 1"},        // arithmetic operator 8
       {MakeBlock(kIf, 43, 0x10000 | 1, 0), "VXK5830 : [ R1 ]"},  // only the sixteen key bits count
   });
-  EXPECT_EQ(VarBlockText(MakeBlock(kVar, 31, 300000, 0), true), QStringLiteral("gV[VAR_?] = 0;"));
+  EXPECT_EQ(VarText(MakeBlock(kVar, 31, 300000, 0), true), QStringLiteral("gV[VAR_?] = 0;"));
 }
 
 // Any value at all gives a caption of plain characters: none of the controls
@@ -381,15 +358,15 @@ TEST_F(CaptionTest, NoValueGarblesOrCrashes) {
   const int values[] = {0, 1, -1, 7, 27, 99, 450, 650, 99999, -99999, 999999, 123456, INT_MAX, INT_MIN};
   const int kinds[] = {kIf, kWhile, kFor, kSetup, kSubCall, kReturn, kMotorVar, kWait, kTimer, kVar,
                        kCode, kLedRedOn, kPwm, kServo, kOut, kLcd, kReceiver, kUss};
-  ConnMode[0] = kModePing;
-  ConnMode[9] = kModeThermistor;
+  setup_.ConnMode[0] = kModePing;
+  setup_.ConnMode[9] = kModeThermistor;
   const QString allowedWide = QStringLiteral("℃↑→↓←△○×□無条件ループ");
   for (int kind : kinds)
     for (int cno = 0; cno <= 50; ++cno)
       for (int v : values) {
         const QWEAVE b = MakeBlock(kind, cno, v, values[(v & 7) % std::size(values)], v / -3);
         const std::pair<QString, bool> texts[] = {
-            {BlockCaption(b), false}, {VarBlockText(b, true), true}, {OperandText(v), true}};
+            {Caption(b), false}, {VarText(b, true), true}, {Operand(v), true}};
         for (const auto& [text, isC] : texts) {
           for (QChar ch : text) {
             const bool ascii = ch.unicode() >= 0x20 && ch.unicode() < 0x7F &&

@@ -15,8 +15,6 @@
 #include "blocks/CodeGen.h"
 #include "editor/Captions.h"
 #include "platform/Cp932.h"
-#include "shared/Globals.h"
-#include "shared/SetupData.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/TestEnv.h"
 
@@ -29,26 +27,26 @@ namespace {
 class CodeGenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProductNo = 1;
-    Mcu2620 = 1;
-    TAB_Spc_ = 2;
-    SetupFlags = TSetupFlags{};
-    subIoOn = false;
-    subIoId = 0;
-    for (int i = 0; i < kConnCount; ++i) {
-      ConnMode[i] = kModeInput;
-      ConnName[i].clear();
-    }
-    SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 111100, .val3 = 0, .cmt = QString()};
+    setup_ = TBoardSetup{};
+    setup_.Mcu2620 = 1;
+    for (int& mode : setup_.ConnMode) mode = kModeInput;
+    setup_.SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 111100, .val3 = 0, .cmt = QString()};
+    edition_ = 1;
+    indent_ = 2;
   }
+
+  QStringList Statement(const QWEAVE& b, int forNumber = 1) const {
+    Listing raw(false, 0);
+    EmitStatement(b, forNumber, 0, setup_, raw);
+    return raw.Lines();
+  }
+  // An empty numbered listing with the test's indentation.
+  Listing NumberedListing() const { return Listing(true, indent_); }
+
+  TBoardSetup setup_;
+  int edition_ = 1;
+  int indent_ = 2;
 };
-
-
-QStringList Statement(const QWEAVE& b, int forNumber = 1) {
-  Listing raw(false);
-  EmitStatement(b, forNumber, 0, raw);
-  return raw.Lines();
-}
 
 // A whole translation unit around some statement lines, as User.c bytes.
 QByteArray Program(const QStringList& body) {
@@ -289,18 +287,19 @@ std::vector<ConditionCase> ConditionCases() {
   };
 }
 
-void ApplyCase(const ConditionCase& c) {
-  ConnMode[2] = c.cn3Mode;
+void ApplyCase(const ConditionCase& c, TBoardSetup& setup) {
+  setup.ConnMode[2] = c.cn3Mode;
   const QString name = c.name;
-  SetupFlags.useHmc = name == "direction HMC";
-  SetupFlags.useDir = name.startsWith("direction") && !name.contains("9D") && name != "direction without sensor";
-  SetupFlags.useBno = name == "direction 9D";
+  TSetupFlags& f = setup.SetupFlags;
+  f.useHmc = name == "direction HMC";
+  f.useDir = name.startsWith("direction") && !name.contains("9D") && name != "direction without sensor";
+  f.useBno = name == "direction 9D";
 }
 
 TEST_F(CodeGenTest, ConditionOfEveryKind) {
   for (const auto& c : ConditionCases()) {
-    ApplyCase(c);
-    EXPECT_EQ(BuildCondition(c.block, c.page), c.text) << c.name;
+    ApplyCase(c, setup_);
+    EXPECT_EQ(BuildCondition(c.block, c.page, setup_), c.text) << c.name;
   }
 }
 
@@ -311,8 +310,8 @@ TEST_F(CodeGenTest, SensorOnEveryConnectorMode) {
       {kModeThermistor, "get_temp(gAD[CN7]) > 500"},
   };
   for (const auto& [mode, text] : modes) {
-    ConnMode[6] = mode;
-    EXPECT_EQ(BuildCondition(Sensor(50, 6, 1), 1), QString(text)) << mode;
+    setup_.ConnMode[6] = mode;
+    EXPECT_EQ(BuildCondition(Sensor(50, 6, 1), 1, setup_), QString(text)) << mode;
   }
 }
 
@@ -320,8 +319,8 @@ TEST_F(CodeGenTest, ConditionsCompile) {
   QStringList body;
   for (const auto& c : ConditionCases()) {
     if (!c.complete) continue;
-    ApplyCase(c);
-    body << QStringLiteral("if (") + BuildCondition(c.block, c.page) + QStringLiteral(") {") << "}";
+    ApplyCase(c, setup_);
+    body << QStringLiteral("if (") + BuildCondition(c.block, c.page, setup_) + QStringLiteral(") {") << "}";
   }
   EXPECT_COMPILES(Program(body));
 }
@@ -330,18 +329,18 @@ TEST_F(CodeGenTest, VariableStatementsAndConditionsCompile) {
   // Every combination the variable dialog lets through: operands of every
   // kind, typed and named values, this board or one sub-I/O board, each
   // connector mode, the direction and ultrasonic sensors.
-  SetupFlags.useDir = true;
-  SetupFlags.useUss = true;
-  ConnMode[0] = kModePing;
-  ConnMode[1] = kModeThermistor;
+  setup_.SetupFlags.useDir = true;
+  setup_.SetupFlags.useUss = true;
+  setup_.ConnMode[0] = kModePing;
+  setup_.ConnMode[1] = kModeThermistor;
   const int operands[] = {0, 1, 26, 27, 30, 31, 32, 33, 40, 41, 43, 44, 47};
   const int values[] = {1, 27, 31, 32, 41, 44};
   QStringList body;
   auto add = [&](int ro, int op2, int cno, int w, int io1, int io2) {
     const int boards = io1 * 100000 + io2 * 10000;
-    body << VarBlockText(MakeBlock(kVar, cno, 1 * 10000 + ro * 10 + op2, w, boards), true);  // B = ...
+    body << VarBlockText(MakeBlock(kVar, cno, 1 * 10000 + ro * 10 + op2, w, boards), true, setup_);  // B = ...
     const QWEAVE cond = MakeBlock(kIf, cno, 1 * 10000 + 3000 + ro * 10 + op2, w, boards);     // B < ...
-    body << QStringLiteral("if (") + BuildCondition(cond, 1) + QStringLiteral(") {") << "}";
+    body << QStringLiteral("if (") + BuildCondition(cond, 1, setup_) + QStringLiteral(") {") << "}";
   };
   for (const auto& [io1, io2] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{0, 3}})
     for (int ro : operands) {
@@ -395,8 +394,8 @@ const QString kRule = QStringLiteral("//") + QString(80, '-');
 
 TEST_F(CodeGenTest, ViewOfASubProgramPage) {
   TestPage page({MakeBlock(kFor, 5, 3), MakeBlock(kWait, kWait, 1000), MakeBlock(kEnd, kEndOfFor)});
-  Listing view;
-  GenerateViewSource({page.data(), page.count(), QStringLiteral("Sub-2 [ Line ]"), QString()}, 2, view);
+  Listing view = NumberedListing();
+  GenerateViewSource({page.data(), page.count(), QStringLiteral("Sub-2 [ Line ]"), QString()}, 2, setup_, view);
   EXPECT_EQ(view.Lines(), Numbered({kRule, "#include \"V_Main.h\"", "#include \"V_I2C.h\"", "#include \"V_SIO.h\"",
                                     "#include \"V_EIO.h\"", kRule, "// Program Name : Line.C", kRule,
                                     "void user_sub_2(void)", "{", "  int n1;", "  for (n1 = 0; n1 < 3; n1++) {",
@@ -406,24 +405,24 @@ TEST_F(CodeGenTest, ViewOfASubProgramPage) {
 TEST_F(CodeGenTest, LoopCountersAndReceiverStartInEveryFunction) {
   // Two loops, nested: one declaration, counters in block order; the
   // receiver start unindented right after it; four-space levels.
-  TAB_Spc_ = 4;
-  SetupFlags.useVXK5830 = true;
+  indent_ = 4;
+  setup_.SetupFlags.useVXK5830 = true;
   TestPage page({MakeBlock(kFor, 5, 2), MakeBlock(kFor, 5, 3), MakeBlock(kEnd, kEndOfFor), MakeBlock(kEnd, kEndOfFor)});
-  Listing out;
-  EmitProgram({page.data(), page.count(), 0, "Robot.C", true}, out);
+  Listing out = NumberedListing();
+  EmitProgram({page.data(), page.count(), 0, "Robot.C", true}, setup_, out);
   EXPECT_EQ(out.Lines(), Numbered({"// Program Name : Robot.C", kRule, "void user_main(void)", "{", "    int n1,n2;",
                                    "stt_vxk5830();", "    for (n1 = 0; n1 < 2; n1++) {",
                                    "        for (n2 = 0; n2 < 3; n2++) {", "        }", "    }", "}", kRule}));
 
-  Listing none;
+  Listing none = NumberedListing();
   TestPage plain({MakeBlock(kWait, kWait, 5)});
-  SetupFlags.useVXK5830 = false;
+  setup_.SetupFlags.useVXK5830 = false;
   EmitLoopCounters(plain.data(), plain.count(), none);
   EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(CodeGenTest, LineNumbersTakeFourDigitsFromLineOneThousand) {
-  Listing out;
+  Listing out = NumberedListing();
   for (int i = 0; i < 1000; ++i) out.AddCodeLine(1, "x;");
   EXPECT_EQ(out.Lines()[998], QStringLiteral("999|  x;"));
   EXPECT_EQ(out.Lines()[999], QStringLiteral("1000|  x;"));
@@ -433,7 +432,7 @@ TEST_F(CodeGenTest, LineNumbersTakeFourDigitsFromLineOneThousand) {
 TEST_F(CodeGenTest, SavedListingPastLine99999KeepsNoLineNumbers) {
   // 30 sub-programs of 1000 PWM blocks list some 210000 lines; from line
   // 100000 the prefix has six digits.
-  Listing out;
+  Listing out = NumberedListing();
   QStringList texts;
   for (int i = 0; i < 100002; ++i) texts << QString::asprintf("gPwm[0] = %d;", i % 100);
   for (const QString& text : texts) out.AddCodeLine(1, text);
@@ -463,7 +462,7 @@ TEST_F(CodeGenTest, SubProgramsInOrderOfFirstCall) {
   ASSERT_EQ(subs.size(), 2u);
   EXPECT_EQ(subs[0], std::make_pair(3, QStringLiteral("Three")));
   EXPECT_EQ(subs[1], std::make_pair(1, QStringLiteral("One")));
-  Listing raw(false);
+  Listing raw(false, 0);
   EmitPrototypes(subs, raw);
   EXPECT_EQ(raw.Lines(), (QStringList{"// Functions", kRule, "void user_sub_3(void);", "void user_sub_1(void);",
                                       "void user_main(void);", kRule}));
@@ -478,48 +477,61 @@ TEST_F(CodeGenTest, SubProgramsInOrderOfFirstCall) {
 TEST_F(CodeGenTest, DefineHeaderForEachSetUp) {
   struct Case {
     const char* name;
-    std::function<void()> setUp;
+    std::function<void(TBoardSetup&, int& edition)> setUp;
     bool powerOnRun;
     QStringList lines;
   };
   const Case cases[] = {
-      {"standard HX9P", [] {}, false, {"#define MCU_2620", "#define HX9P"}},
-      {"edition 4 with LCD", [] { ProductNo = 4; Mcu2620 = 0; SetupFlags.useLcd = true; }, false,
+      {"standard HX9P", [](TBoardSetup&, int&) {}, false, {"#define MCU_2620", "#define HX9P"}},
+      {"edition 4 with LCD",
+       [](TBoardSetup& s, int& edition) {
+         edition = 4;
+         s.Mcu2620 = 0;
+         s.SetupFlags.useLcd = true;
+       },
+       false,
        {"#define MCU_2520", "#define e_NIMBUS", "#define USE_LCD", "#define PRODUCT \"e-lumora\""}},
-      {"edition 4 without LCD", [] { ProductNo = 4; }, false,
+      {"edition 4 without LCD", [](TBoardSetup&, int& edition) { edition = 4; }, false,
        {"#define MCU_2620", "#define e_NIMBUS", "#define PRODUCT \"e-lumora\""}},
-      {"edition 0", [] { ProductNo = 0; }, false, {"#define MCU_2620", "#define p_KNIT"}},
-      {"edition 3 with LCD", [] { ProductNo = 3; SetupFlags.useLcd = true; }, false,
+      {"edition 0", [](TBoardSetup&, int& edition) { edition = 0; }, false, {"#define MCU_2620", "#define p_KNIT"}},
+      {"edition 3 with LCD", [](TBoardSetup& s, int& edition) { edition = 3; s.SetupFlags.useLcd = true; }, false,
        {"#define MCU_2620", "#define e_NIMBUS", "#define USE_LCD"}},
-      {"unknown edition", [] { ProductNo = 7; SetupFlags.useLcd = true; }, false, {"#define MCU_2620"}},
-      {"sub-I/O master", [] { subIoOn = true; }, false, {"#define MCU_2620", "#define HX9P", "#define USE_SUBIO"}},
-      {"sub-I/O slave 3", [] { subIoOn = true; subIoId = 3; }, false,
+      {"unknown edition",
+       [](TBoardSetup& s, int& edition) {
+         edition = 7;
+         s.SetupFlags.useLcd = true;
+       },
+       false, {"#define MCU_2620"}},
+      {"sub-I/O master", [](TBoardSetup& s, int&) { s.subIoOn = true; }, false,
+       {"#define MCU_2620", "#define HX9P", "#define USE_SUBIO"}},
+      {"sub-I/O slave 3", [](TBoardSetup& s, int&) { s.subIoOn = true; s.subIoId = 3; }, false,
        {"#define MCU_2620", "#define HX9P", "#define I2C_SLV", "#define SUB_ADRS\t0x34"}},
-      {"sub-I/O slave 8", [] { subIoOn = true; subIoId = 8; }, false,
+      {"sub-I/O slave 8", [](TBoardSetup& s, int&) { s.subIoOn = true; s.subIoId = 8; }, false,
        {"#define MCU_2620", "#define HX9P", "#define I2C_SLV", "#define SUB_ADRS\t0x3E"}},
-      {"slave id without sub-I/O", [] { subIoId = 3; }, false, {"#define MCU_2620", "#define HX9P"}},
+      {"slave id without sub-I/O", [](TBoardSetup& s, int&) { s.subIoId = 3; }, false,
+       {"#define MCU_2620", "#define HX9P"}},
       {"connector modes",
-       [] {
-         ConnMode[0] = kModeOutL;
-         ConnMode[1] = kModeOutH;
-         ConnMode[2] = kModeThermistor;
-         ConnMode[6] = kModeServo;
-         ConnMode[8] = kModePing;
+       [](TBoardSetup& s, int&) {
+         s.ConnMode[0] = kModeOutL;
+         s.ConnMode[1] = kModeOutH;
+         s.ConnMode[2] = kModeThermistor;
+         s.ConnMode[6] = kModeServo;
+         s.ConnMode[8] = kModePing;
        },
        false,
        {"#define MCU_2620", "#define HX9P", "#define CN1_OUT", "#define CN2_OUTH", "#define CN7_SERVO",
         "#define PING_CN9", "#define CN3_THM"}},
       {"modes where the board has none",
-       [] {
-         ConnMode[2] = kModeServo;
-         ConnMode[1] = kModePing;
-         ConnMode[9] = kMode2Wire;
-         ConnMode[8] = kModeOutL;
+       [](TBoardSetup& s, int&) {
+         s.ConnMode[2] = kModeServo;
+         s.ConnMode[1] = kModePing;
+         s.ConnMode[9] = kMode2Wire;
+         s.ConnMode[8] = kModeOutL;
        },
        false, {"#define MCU_2620", "#define HX9P", "#define CN9_OUT", "#define CN10_IN2"}},
       {"every option",
-       [] {
-         TSetupFlags& f = SetupFlags;
+       [](TBoardSetup& s, int&) {
+         TSetupFlags& f = s.SetupFlags;
          f.adv = f.anyOut = f.anyServo = true;
          f.useMcb = f.useDir = f.useHmc = f.useBno = f.useClf = f.useCls = f.useUss = f.usePixy = f.useQMRX = true;
          f.useNB120 = f.useNB130 = f.useNB190 = f.useVXK5830 = f.userIntr = true;
@@ -532,8 +544,8 @@ TEST_F(CodeGenTest, DefineHeaderForEachSetUp) {
   };
   for (const auto& c : cases) {
     SetUp();
-    c.setUp();
-    const QStringList lines = DefineHeaderLines(c.powerOnRun);
+    c.setUp(setup_, edition_);
+    const QStringList lines = DefineHeaderLines(setup_, edition_, c.powerOnRun);
     EXPECT_EQ(lines, c.lines) << c.name;
     // The library headers accept every header we write.
     const HostBuildResult r = HostCompile(Program({"motor(0, 0);"}), lines);
@@ -549,29 +561,29 @@ TEST_F(CodeGenTest, BuildFolderTail) {
 }
 
 TEST_F(CodeGenTest, SourceHeaderWithSetUp) {
-  SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 110000, .val3 = 5, .cmt = QStringLiteral("標準")};
-  ConnName[0] = QStringLiteral("Ball");
-  ConnName[9] = QStringLiteral("RED2");
-  Listing out;
+  setup_.SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 110000, .val3 = 5, .cmt = QStringLiteral("標準")};
+  setup_.ConnName[0] = QStringLiteral("Ball");
+  setup_.ConnName[9] = QStringLiteral("RED2");
+  Listing out = NumberedListing();
   out.AddCodeLine(0, "left over");
   WriteSourceHeader({.viewOnly = false,
                      .title = "Main - [ Robot ]",
                      .mainCaption = "VELMOR Q-Weave for HX9P Ver.20190706",
                      .buildDir = "/opt/qweave/Build/Build_V190617/"},
-                    out);
+                    setup_, out);
   QStringList expected = {kRule, "// Title: Main - [ Robot ]",
                           "// Build:VELMOR Q-Weave for HX9P Ver.20190706 - [ Build_V190617 ]", kRule,
                           "// SetupVal:111111-110000-000005,cmt:標準"};
-  for (int n = 1; n <= 10; ++n) expected << QString::asprintf("// CN%02d:", n) + ConnName[n - 1];
+  for (int n = 1; n <= 10; ++n) expected << QString::asprintf("// CN%02d:", n) + setup_.ConnName[n - 1];
   expected << kRule << "#include \"V_Main.h\"" << "#include \"V_I2C.h\"" << "#include \"V_SIO.h\""
            << "#include \"V_EIO.h\"" << kRule;
   EXPECT_EQ(out.Lines(), Numbered(expected));
 
   // A C-Code page gets the same lines without numbers.
-  Listing raw(false);
+  Listing raw(false, 0);
   WriteSourceHeader({.viewOnly = false, .title = "Main - [ Robot ]", .mainCaption = "VELMOR Q-Weave for HX9P Ver.20190706",
                      .buildDir = "/opt/qweave/Build/Build_V190617/"},
-                    raw);
+                    setup_, raw);
   EXPECT_EQ(raw.Lines(), expected);
 }
 
@@ -670,7 +682,7 @@ class WholeBuildTest : public CodeGenTest {
   // Generates, checks against the golden file and compiles.
   void Check(const QString& golden, Listing& listing) {
     BuildFailure failure;
-    ASSERT_TRUE(GenerateBuildSource(pages_, settings_, listing, failure)) << failure.text.toStdString();
+    ASSERT_TRUE(GenerateBuildSource(pages_, settings_, setup_, listing, failure)) << failure.text.toStdString();
     const QByteArray userC = ReadFileBytes(settings_.buildDir + "User.c");
     const QString goldenPath = QStringLiteral(QWEAVE_SOURCE_DIR "/tests/data/codegen/") + golden;
     if (qEnvironmentVariableIsSet("QWEAVE_UPDATE_GOLDEN")) WriteFileBytes(goldenPath, userC);
@@ -716,20 +728,20 @@ TestPage RobotMain() {
 }
 
 TEST_F(WholeBuildTest, MainPageWithoutSubPrograms) {
-  ConnName[0] = "Ball";
-  SetupRec.cmt = "robot";
+  setup_.ConnName[0] = "Ball";
+  setup_.SetupRec.cmt = "robot";
   pages_.SetMain(dir_.path() + "/User_HX9P/Robot.Qwf", RobotMain());
-  Listing listing;
+  Listing listing = NumberedListing();
   Check("robot.c", listing);
   EXPECT_EQ(pages_.log, QStringList{"reload"});  // reloaded even without calls
-  EXPECT_FALSE(SetupFlags.userIntr);
+  EXPECT_FALSE(setup_.SetupFlags.userIntr);
   EXPECT_EQ(ReadFileBytes(settings_.buildDir + "V_Type.h"), QByteArray("#define MCU_2620\r\n#define HX9P\r\n"));
   EXPECT_EQ(listing.Lines()[0], "001|" + kRule);  // numbered listing, saved without numbers
 }
 
 TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
-  SetupFlags.useVXK5830 = true;
-  SetupFlags.useUss = true;
+  setup_.SetupFlags.useVXK5830 = true;
+  setup_.SetupFlags.useUss = true;
   pages_.files["Turn"] = TestPage({MakeBlock(kSpinRight, kSpinRight, 50, -50), MakeBlock(kWait, kWait, 0, 300), MakeBlock(kReturn, 10)});
   pages_.files["Blink"] = TestPage({MakeBlock(kFor, 5, 2), MakeBlock(kLedGreenOn, kLedGreenOn, 0, 1),
                                 MakeBlock(kFor, 5, 2), MakeBlock(kWait, kWait, 100), MakeBlock(kEnd, kEndOfFor),
@@ -740,13 +752,13 @@ TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
                        MakeBlock(kWhile, 44, 20, 0), MakeBlock(kSubCall, 9, 1, 0, 0, "Blink"),
                        MakeBlock(kSubCall, 9, 3, 0, 0, "Other"), MakeBlock(kEnd, kEndOfWhile)}));
   pages_.open[3] = true;  // open before the build: closed after it too
-  ConnMode[6] = kModePing;
-  Listing listing;
+  setup_.ConnMode[6] = kModePing;
+  Listing listing = NumberedListing();
   Check("calls.c", listing);
   EXPECT_EQ(pages_.log, (QStringList{"load 3 Turn", "close 3", "load 30 Tick", "close 30", "load 1 Blink", "close 1",
                                      "reload"}));
   for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(pages_.open[p]) << p;
-  EXPECT_TRUE(SetupFlags.userIntr);
+  EXPECT_TRUE(setup_.SetupFlags.userIntr);
   EXPECT_TRUE(ReadFileBytes(settings_.buildDir + "V_Type.h").contains("#define USER_INTR\r\n"));
 }
 
@@ -758,11 +770,11 @@ TEST_F(WholeBuildTest, SubProgramPageAlone) {
   pages_.paths[2] = dir_.path() + "/Back.Qwf";
   pages_.open[2] = true;
   settings_.curPage = 2;
-  Listing listing;
+  Listing listing = NumberedListing();
   BuildFailure failure;
-  ASSERT_TRUE(GenerateBuildSource(pages_, settings_, listing, failure));
+  ASSERT_TRUE(GenerateBuildSource(pages_, settings_, setup_, listing, failure));
   EXPECT_TRUE(pages_.log.isEmpty());
-  EXPECT_TRUE(SetupFlags.userIntr);
+  EXPECT_TRUE(setup_.SetupFlags.userIntr);
   const QString text = FromAnsi(ReadFileBytes(settings_.buildDir + "User.c"));
   EXPECT_TRUE(text.contains("// Title: Sub-2 [ Back ]\r\n"));
   EXPECT_TRUE(text.contains("// Program Name : Back.C\r\n" + kRule + "\r\nvoid user_sub_2(void)\r\n{\r\n"));
@@ -774,9 +786,9 @@ TEST_F(WholeBuildTest, MissingSubProgramFileFailsTheBuild) {
   pages_.files["Turn"] = TestPage({MakeBlock(kWait, kWait, 10)});
   pages_.SetMain(dir_.path() + "/Main.Qwf",
                  TestPage({MakeBlock(kSubCall, 9, 1, 0, 0, "Turn"), MakeBlock(kSubCall, 9, 2, 0, 0, "Gone")}));
-  Listing listing;
+  Listing listing = NumberedListing();
   BuildFailure failure;
-  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, setup_, listing, failure));
   EXPECT_TRUE(failure.text.contains("Gone")) << failure.text.toStdString();
   EXPECT_FALSE(pages_.open[2]);                     // the page opened for it is closed again
   EXPECT_EQ(pages_.log.last(), QString("reload"));  // and the Main page is as its file says
@@ -784,12 +796,12 @@ TEST_F(WholeBuildTest, MissingSubProgramFileFailsTheBuild) {
 
 TEST_F(WholeBuildTest, UnwritableFilesFailTheBuild) {
   pages_.SetMain(dir_.path() + "/Main.Qwf", TestPage({MakeBlock(kWait, kWait, 10)}));
-  Listing listing;
+  Listing listing = NumberedListing();
   BuildFailure failure;
 
   // User.c cannot be written: a folder stands in its place.
   ASSERT_TRUE(QDir().mkpath(settings_.buildDir + "User.c"));
-  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, setup_, listing, failure));
   EXPECT_TRUE(failure.text.contains(settings_.buildDir + "User.c")) << failure.text.toStdString();
   ASSERT_TRUE(QDir().rmdir(settings_.buildDir + "User.c"));
 
@@ -797,7 +809,7 @@ TEST_F(WholeBuildTest, UnwritableFilesFailTheBuild) {
   QFile::remove(settings_.buildDir + "V_Type.h");
   ASSERT_TRUE(QDir().mkpath(settings_.buildDir + "V_Type.h"));
   failure = {};
-  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, listing, failure));
+  EXPECT_FALSE(GenerateBuildSource(pages_, settings_, setup_, listing, failure));
   EXPECT_TRUE(failure.text.contains(settings_.buildDir + "V_Type.h")) << failure.text.toStdString();
   EXPECT_FALSE(QFile::exists(settings_.buildDir + "User.c"));
 }

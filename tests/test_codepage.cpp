@@ -132,8 +132,8 @@ TEST(CodeHeader, WrittenHeaderReadsBack) {
   SetupRec.cmt = QString::fromUtf8("メモ");
   for (int i = 0; i < kConnCount; ++i) ConnName[i] = QStringLiteral("N%1").arg(i + 1);
   ConnName[4].clear();
-  CodeGen::Listing listing(false);
-  CodeGen::WriteSourceHeader({false, "Main - [ a.c ]", "Q", "/b/Build_V190617/"}, listing);
+  CodeGen::Listing listing(false, 0);
+  CodeGen::WriteSourceHeader({false, "Main - [ a.c ]", "Q", "/b/Build_V190617/"}, BoardSetup, listing);
   ASSERT_EQ(listing.Count(), 21);
   const CodeHeaderValues h = ReadCodeHeader(listing.Lines());
   ASSERT_TRUE(h.hasSetup);

@@ -107,7 +107,7 @@ TEST_F(VarTest, WithoutOperandOnlyMinusStays) {
   RunDialog(
       frmVar, [&] { EXPECT_EQ(Preview(), QStringLiteral("A =  - 5")); }, frmVar->btnOk);
   QWEAVE b = BlockFromEditBuf();
-  EXPECT_EQ(VarBlockText(b, true), QStringLiteral("gV[VAR_A] = - 5;"));
+  EXPECT_EQ(VarBlockText(b, true, BoardSetup), QStringLiteral("gV[VAR_A] = - 5;"));
 }
 
 TEST_F(VarTest, BusOperandResetsTheSecondBoard) {

@@ -74,8 +74,7 @@ class HandOff : public MainWindowTest {
     b->cmt = cmt;
     page->RedrawBlock(page->BlockCount - 1);
     if (OpensStructure(sno)) {
-      EditBuf.cno = sno == kIf ? kEndOfIf : sno == kWhile ? kEndOfWhile : kEndOfFor;
-      page->CreateBlock(page->BlockCount, kEnd);
+      page->CreateBlock(page->BlockCount, kEnd, sno == kIf ? kEndOfIf : sno == kWhile ? kEndOfWhile : kEndOfFor);
     }
     Pump();
     return b;

@@ -53,8 +53,7 @@ class SensorHandOff : public MainWindowTest {
     b->cno = cno, b->val1 = val1, b->val2 = val2, b->val3 = val3, b->cmt = cmt;
     page->RedrawBlock(page->BlockCount - 1);
     if (OpensStructure(sno)) {
-      EditBuf.cno = sno == kWhile ? kEndOfWhile : kEndOfIf;
-      page->CreateBlock(page->BlockCount, kEnd);
+      page->CreateBlock(page->BlockCount, kEnd, sno == kWhile ? kEndOfWhile : kEndOfIf);
     }
     Pump();
     return b;

@@ -18,6 +18,7 @@
 #include "editor/V_Prog.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
+#include "shared/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {
@@ -78,10 +79,7 @@ TEST(MainWindowResize, PageGrowsShrinksOrKeepsItsSize) {
 class PageTest : public MainWindowTest {
  protected:
   TfrmProg* AddBlocks(TfrmProg* page, std::initializer_list<int> kinds) {
-    for (int k : kinds) {
-      if (k == kEnd) EditBuf.cno = kEndOfIf;
-      page->CreateBlock(page->BlockCount, k);
-    }
+    for (int k : kinds) page->CreateBlock(page->BlockCount, k, kEndOfIf);
     return page;
   }
 };
@@ -97,7 +95,7 @@ TEST_F(PageTest, MainPageOpensAtFirstActivation) {
 
 TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
-  EditBuf.cno = kEndOfWhile;
+  EditBuf.cno = kEndOfWhile;  // the hand-off record is not the END's
   ASSERT_EQ(page->BlockCount, 4);
   const QWEAVE* wait = page->Blocks[1];
   EXPECT_EQ(wait->level, 1);
@@ -118,6 +116,31 @@ TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   EXPECT_EQ(page->Blocks[2]->btnStruct->Tag, 2);
   EXPECT_EQ(page->Blocks[2]->lblNo->text(), QStringLiteral("003"));
   EXPECT_EQ(page->Blocks[2]->level, 1);  // levels are not touched
+}
+
+// A block on a page is captioned in the current language, with the working
+// set-up and, for a PING input, by the current page.
+TEST_F(PageTest, CaptionsFollowTheLanguageTheSetUpAndTheCurrentPage) {
+  MsgTbl[0][126] = QString::fromUtf8("秒");
+  MsgTbl[1][126] = QStringLiteral("sec");
+  TfrmProg* page = AddBlocks(MainPage(), {kWait, kIf, kIf});
+  const auto set = [page](int i, int cno, int val1, int val2) {
+    page->Blocks[i]->cno = cno, page->Blocks[i]->val1 = val1, page->Blocks[i]->val2 = val2;
+  };
+  set(0, kWait, 1500, 0);
+  set(1, 14, 50, 20);        // CN3 < 50
+  set(2, 15, 90010, 0);      // direction 90 +/- 10
+  ConnMode[2] = kModePing;
+  SetupFlags.useHmc = true;
+
+  LangNo = 0;
+  EXPECT_EQ(main_->BlockCaption(0, 0), QString::fromUtf8("Wait: 1.5 秒"));
+  LangNo = 1;
+  EXPECT_EQ(main_->BlockCaption(0, 0), QStringLiteral("Wait: 1.5 sec"));
+  EXPECT_EQ(main_->BlockCaption(0, 1), QStringLiteral("CN3 < 50cm"));
+  EXPECT_EQ(main_->BlockCaption(0, 2), QStringLiteral("Dir(HMC) ==  90 Deg (+/-) 10"));
+  CurPage = kTimerPage;
+  EXPECT_EQ(main_->BlockCaption(0, 1), QStringLiteral("CN3 < 50%"));
 }
 
 TEST_F(PageTest, PositionTexts) {

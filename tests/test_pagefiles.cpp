@@ -62,8 +62,7 @@ class PageFileTest : public MainWindowTest {
   static void Fill(TfrmProg* page, std::initializer_list<Rec> recs) {
     for (const Rec& r : recs) {
       const int i = page->BlockCount;
-      EditBuf.cno = r.cno;
-      page->CreateBlock(i, r.sno);
+      page->CreateBlock(i, r.sno, r.cno);
       QWEAVE* b = page->Blocks[i];
       if (HasCommandButton(r.sno)) {
         b->cno = r.cno, b->val1 = r.v1, b->val2 = r.v2, b->val3 = r.v3, b->cmt = r.cmt;
@@ -208,6 +207,7 @@ TEST_F(PageFileTest, EveryLoadedEndShowsThePictureOfItsOwnStructure) {
     EXPECT_EQ(end->cno, e.cno) << e.index;
     EXPECT_EQ(end->btnStruct->Glyph().toImage(), picture(e.cno)) << e.index;
   }
+  EXPECT_EQ(EditBuf.cno, kEndOfIf);  // loading hands no block to a dialog
 }
 
 TEST_F(PageFileTest, SetUpLineOfMainAndSubFiles) {

@@ -224,4 +224,90 @@ TEST_F(SetupCodecTest, DefaultWithoutResetKeepsTheUsersSetup) {
   EXPECT_EQ(SetupRec.val3, 2000);
 }
 
+// A set-up value of its own is packed, unpacked and reset without touching
+// the working set, and without the set-up dialog's refresh, which shows the
+// working set.
+TEST_F(SetupCodecTest, AValueOfItsOwnLeavesTheWorkingSetAlone) {
+  int refreshes = 0;
+  SetSetupDecodedHandler([&refreshes] { ++refreshes; });
+  TBoardSetup other;
+  const int v[3] = {333333, 330032, 4};
+  ASSERT_TRUE(DecodeSetupVal(other, 8, v));
+  EXPECT_EQ(other.ConnMode[0], kModePing);
+  EXPECT_TRUE(other.SetupFlags.adv);
+  EXPECT_TRUE(other.subIoOn);
+  EXPECT_EQ(other.subIoId, 2);
+  EXPECT_FALSE(other.SetupFlags.useLcd);  // a slave drives no LCD
+  EncodeSetupVal(other);
+  EXPECT_EQ(other.SetupRec.val2, 330032);
+  EXPECT_EQ(other.SetupRec.val3, 0);
+  ResetBoardSetup(other, 0);
+  EXPECT_EQ(other.ConnName[7], "RB1:RED");
+
+  EXPECT_EQ(Modes(), (std::array<int, 10>{}));
+  EXPECT_EQ(SetupFlags, TSetupFlags{});
+  EXPECT_FALSE(subIoOn);
+  EXPECT_TRUE(ConnName[7].isEmpty());
+  EXPECT_EQ(Values(), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(refreshes, 0);
+
+  DecodeSetupVal(8, v);  // the working set: the dialog refreshes
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(ConnMode[0], kModePing);
+  SetSetupDecodedHandler(nullptr);
+}
+
+// The two resets of a set-up. The simple set-up (the palette's, with the
+// set-up button off) drops sub-I/O and every option but the module editions'
+// LCD, and keeps the connectors and the record; the default set-up also puts
+// the edition's connectors and a plain record in place, `anyOut` and
+// `anyServo` following the connector modes. The MCU is a setting: both keep it.
+TEST(BoardSetupReset, SimpleAndDefaultSetUpOfEachEdition) {
+  struct Case {
+    int edition;
+    bool useLcd;
+    bool anyOutByDefault;  // CN8 is an output on edition 0
+    const char* cn1;
+  };
+  const Case cases[] = {{0, false, true, "RA0"}, {1, false, false, "Ball"}, {2, false, false, "Ball"},
+                        {3, true, false, "Ball"}, {4, true, false, "Ball"},  {9, true, false, "Ball"}};
+  for (const Case& c : cases) {
+    TBoardSetup s;
+    s.ConnMode[7] = kModeServo;
+    s.ConnName[0] = "Mine";
+    s.SetupFlags.adv = s.SetupFlags.useUss = s.SetupFlags.anyOut = s.SetupFlags.anyServo = true;
+    s.SetupFlags.userIntr = true;
+    s.subIoOn = true;
+    s.subIoId = 2;
+    s.Mcu2620 = 1;
+    s.SetupRec = TSetupRec{.cno = 8, .val1 = 1, .val2 = 2, .val3 = 3, .cmt = "kit"};
+
+    TSetupFlags simple;
+    simple.useLcd = c.useLcd;
+    ResetBoardOptions(s, c.edition);
+    EXPECT_EQ(s.SetupFlags, simple) << c.edition;
+    EXPECT_FALSE(s.subIoOn);
+    EXPECT_EQ(s.subIoId, 0);
+    EXPECT_EQ(s.ConnMode[7], kModeServo);
+    EXPECT_EQ(s.ConnName[0], "Mine");
+    EXPECT_EQ(s.SetupRec.cno, 8);
+    EXPECT_EQ(s.SetupRec.val1, 1);
+    EXPECT_EQ(s.SetupRec.cmt, "kit");
+    EXPECT_EQ(s.Mcu2620, 1);
+
+    TSetupFlags byDefault = simple;
+    byDefault.anyOut = c.anyOutByDefault;
+    ResetBoardSetup(s, c.edition);
+    EXPECT_EQ(s.SetupFlags, byDefault) << c.edition;
+    for (int i = 0; i < kConnCount; ++i) EXPECT_EQ(s.ConnMode[i], EditionConnMode(c.edition, i)) << i;
+    EXPECT_EQ(s.ConnName[0], c.cn1);
+    EXPECT_EQ(s.SetupRec.cno, 7);
+    EXPECT_TRUE(s.SetupRec.cmt.isEmpty());
+    EXPECT_EQ(s.SetupRec.val1, 111111);
+    EXPECT_EQ(s.SetupRec.val2, c.edition == 0 ? 101000 : 110000);
+    EXPECT_EQ(s.SetupRec.val3, c.useLcd ? 4 : 0);
+    EXPECT_EQ(s.Mcu2620, 1);
+  }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
 
 int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish) {
   SetModalHandler([&](QWidget* form) {
@@ -90,10 +92,10 @@ void AppendEdited(std::vector<QWEAVE>& blocks) {
 HostBuildResult CompileBlocks(const std::vector<QWEAVE>& blocks) {
   std::vector<const QWEAVE*> refs;
   for (const QWEAVE& b : blocks) refs.push_back(&b);
-  CodeGen::Listing listing;
+  CodeGen::Listing listing(true, TAB_Spc_);
   CodeGen::GenerateViewSource({refs.data(), static_cast<int>(refs.size()), QStringLiteral("Main - [ Test ]"), {}}, 0,
-                              listing);
+                              BoardSetup, listing);
   QString text;
   for (const QString& line : listing.Lines()) text += CodeGen::StripLinePrefix(line) + QStringLiteral("\r\n");
-  return HostCompile(ToAnsi(text), CodeGen::DefineHeaderLines(false));
+  return HostCompile(ToAnsi(text), CodeGen::DefineHeaderLines(BoardSetup, ProductNo, false));
 }
