@@ -51,7 +51,10 @@ TfrmProg::TfrmProg(QWidget* owner) : QMdiSubWindow(owner) {
 TfrmProg::~TfrmProg() {
   // A shift leaves one record in two entries until the free one is filled.
   std::unordered_set<QWEAVE*> records(std::begin(Blocks), std::end(Blocks));
-  for (QWEAVE* block : records) delete block;
+  for (QWEAVE* block : records) {
+    TBlockHandOff::Forget(block);
+    delete block;
+  }
 }
 
 void TfrmProg::FormCreate() {
@@ -245,6 +248,7 @@ void TfrmProg::DeleteOneBlock(int index) {
   if (index < 0 || index >= FlowCount() || !Blocks[index]) return;
   QWEAVE* block = Blocks[index];
   if (block->cno == kSubCall) frmMain->ClosePage(block->val1);
+  TBlockHandOff::Forget(block);
   delete block->lblNo;
   delete block->btnStruct;
   delete block->btnCmd;
@@ -259,6 +263,7 @@ void TfrmProg::ClearPage() {
   for (int i = 0; i < n; ++i) {
     QWEAVE* block = Blocks[i];
     if (!block) continue;
+    TBlockHandOff::Forget(block);
     delete block->lblNo;
     delete block->btnStruct;
     delete block->btnCmd;
@@ -397,6 +402,7 @@ void TfrmProg::FormActivate() {
 void TfrmProg::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (Busy()) return;  // never closed underneath a running page operation
+  if (Tag != 0 && frmMain->HandOffRefuses(this)) return;
   if (Tag == 0) {
     showMinimized();
     return;
