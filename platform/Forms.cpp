@@ -8,7 +8,28 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Dialogs.h"
+
+namespace {
+std::vector<const QWidget*> g_formRuns;
+}  // namespace
+
+TFormRun::TFormRun(QWidget* form) : form_(form) { g_formRuns.push_back(form); }
+
+TFormRun::~TFormRun() { g_formRuns.erase(std::find(g_formRuns.begin(), g_formRuns.end(), form_)); }
+
+bool TFormRun::BringForward(QWidget* form) {
+  if (!form) return false;
+  if (form->isVisible()) {
+    form->raise();
+    form->activateWindow();
+    return true;
+  }
+  return std::find(g_formRuns.begin(), g_formRuns.end(), form) != g_formRuns.end();
+}
 
 int ShowModal(QDialog* form) {
   form->setResult(mrNone);

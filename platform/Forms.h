@@ -27,6 +27,23 @@ QPoint InsideArea(const QRect& frame, const QRect& area);
 // that positions a window goes through here.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
 
+// A command's run of its window, which may outlast the window's showing: the
+// window can be closed while a wait of the run (a port search, an acknowledge)
+// is still under way. Its modal loop is never entered twice.
+class TFormRun {
+ public:
+  explicit TFormRun(QWidget* form);
+  ~TFormRun();
+  TFormRun(const TFormRun&) = delete;
+  TFormRun& operator=(const TFormRun&) = delete;
+  // True when `form` is shown or a run of it is under way: the command then
+  // only brings the shown window forward.
+  static bool BringForward(QWidget* form);
+
+ private:
+  QWidget* form_;
+};
+
 // The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
 // the low byte).
 constexpr unsigned clBlack = 0x000000;
