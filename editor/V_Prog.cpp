@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -37,6 +38,7 @@ constexpr int kButtonTop = 8;
 constexpr int kLabelLeft = 4;
 constexpr int kLabelTop = 18;
 constexpr int kCmdMargin = 8;
+constexpr int kCloseRetryMs = 20;
 }  // namespace
 
 TPageBusy::TPageBusy() { ++g_busyDepth; }
@@ -408,8 +410,18 @@ void TfrmProg::closeEvent(QCloseEvent* event) {
     return;
   }
   // The window goes only after its own closing has finished.
-  const int page = Tag;
-  QMetaObject::invokeMethod(frmMain, [page]() { frmMain->ClosePage(page); }, Qt::QueuedConnection);
+  QTimer::singleShot(0, frmMain, [page = Tag] { ClosePageWhenFree(page); });
+}
+
+// A page operation that lets events run, or a hand-off on the page, may be
+// under way when the close comes through: the page goes once it has ended.
+void TfrmProg::ClosePageWhenFree(int page) {
+  if (!frmMain) return;
+  if (Busy() || TBlockHandOff::Running(frmMain->Page(page))) {
+    QTimer::singleShot(kCloseRetryMs, frmMain, [page] { ClosePageWhenFree(page); });
+    return;
+  }
+  frmMain->ClosePage(page);
 }
 
 void TfrmProg::showEvent(QShowEvent* event) {

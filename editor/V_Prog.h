@@ -184,6 +184,7 @@ class TfrmProg : public QMdiSubWindow {
 
  private:
   void FormCreate();
+  static void ClosePageWhenFree(int page);
   void CloseCalledPage(int page);
   void ConnectEditMenu();
   void OpenEditMenu(int p, QPoint at);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -562,6 +563,24 @@ TEST_F(SubHandOff, APageClosedUnderItsHandOffGoesWhenTheHandOffEnds) {
   EXPECT_EQ(main_->Page(1), nullptr);
   EXPECT_FALSE(PageOpen[1]);
   // It goes once the click that closed it has returned to the event loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(SubHandOff, ASubPageClosedWhileABlockIsPlacedGoesAfterwards) {
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  QPointer<TfrmProg> watched(sub);
+  sub->close();  // its close box: the page goes once the click has returned
+  QThread::msleep(40);  // the block's creation then lets the pending close run
+  QStringList shown;
+  SetModalHandler([&](QWidget* form) {
+    shown << form->objectName();
+    return AcceptDialog(form);
+  });
+  Append(main_->btnWait, sub);
+  EXPECT_EQ(shown, QStringList{"frmTimer"});
+  EXPECT_TRUE(PumpUntil([&] { return main_->Page(1) == nullptr; }, 2000));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watched.isNull());
 }
