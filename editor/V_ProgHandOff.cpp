@@ -29,7 +29,7 @@ namespace {
 
 // The hand-offs under way, innermost last, and the closed pages that wait
 // for theirs to end.
-std::vector<const TBlockHandOff*> g_handOffs;
+std::vector<TBlockHandOff*> g_handOffs;
 std::vector<QPointer<TfrmProg>> g_closedPages;
 
 // Offsets of a dialog from the block's structure button: one row down, past
@@ -99,8 +99,8 @@ bool TBlockHandOff::Running(const TfrmProg* page) {
 }
 
 void TBlockHandOff::Forget(const QWEAVE* record) {
-  for (const TBlockHandOff* h : g_handOffs)
-    if (h->record_ == record) const_cast<TBlockHandOff*>(h)->record_ = nullptr;
+  for (TBlockHandOff* h : g_handOffs)
+    if (h->record_ == record) h->record_ = nullptr;
 }
 
 void TBlockHandOff::DeletePage(TfrmProg* page) {
