@@ -15,6 +15,8 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // Shows a form modally and returns its modal result (1 OK, 2 Cancel; a form
 // closed with Esc or its close box returns what its Cancel does). Under a test's
 // modal handler the form is shown without a nested loop and the handler answers.
+// A form whose modal run is still under way (closed while a wait of the run
+// goes on) is not run again: it is brought forward and 2 is returned.
 int ShowModal(QDialog* form);
 
 // Where a window whose frame is `frame` goes so that it lies inside `area`

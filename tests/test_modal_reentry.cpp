@@ -1,6 +1,7 @@
-// The monitor windows started from the main window while the waits of the
-// board link let other input run: a late activation of a closed sensor
-// monitor, and a command given again while its window's run is still under way.
+// Windows started from the main window while the waits of the board link, or
+// a window's closing, let other input run: a late activation of a closed
+// sensor monitor, and a command given again while its window's run is still
+// under way.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "blocks/V_Setup.h"
 #include "editor/V_Main.h"
 #include "link/V_Com.h"
 #include "link/V_MotBal.h"
@@ -30,9 +32,9 @@ class ShowCounter : public QObject {
   }
 };
 
-using MonitorReentry = AppTest;
+using ModalReentry = AppTest;
 
-TEST_F(MonitorReentry, ALateActivationOfTheClosedSensorMonitorChangesNothing) {
+TEST_F(ModalReentry, ALateActivationOfTheClosedSensorMonitorChangesNothing) {
   SetModalHandler([](QWidget* form) {
     if (form == frmMoni) {
       QTest::mouseClick(frmMoni->btnClose, Qt::LeftButton);
@@ -55,7 +57,7 @@ TEST_F(MonitorReentry, ALateActivationOfTheClosedSensorMonitorChangesNothing) {
   EXPECT_EQ(frmMotBal->pnlUdat->text(), "5");
 }
 
-TEST_F(MonitorReentry, ACommandWhoseWindowStillRunsDoesNotEnterItAgain) {
+TEST_F(ModalReentry, ACommandWhoseWindowStillRunsDoesNotEnterItAgain) {
   struct Case {
     const char* name;
     QDialog* form;
@@ -99,6 +101,23 @@ TEST_F(MonitorReentry, ACommandWhoseWindowStillRunsDoesNotEnterItAgain) {
     EXPECT_FALSE(ComSet.Opened);
     PumpFor(50);
   }
+}
+
+TEST_F(ModalReentry, AWindowClosingWithItsCommandQueuedBehindIsNotRunAgainInsideItsRun) {
+  int runs = 0;
+  SetModalHandler([&](QWidget* form) {
+    ++runs;
+    if (form != frmSetup) return 2;
+    QTest::keyClick(form, Qt::Key_Escape);
+    if (runs == 1) QTest::mouseClick(main_->btnSetup, Qt::LeftButton);  // queued behind the Esc
+    return 2;
+  });
+  main_->btnSetup->show();
+  QTest::mouseClick(main_->btnSetup, Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  // Once its run has ended, the command shows it again.
+  QTest::mouseClick(main_->btnSetup, Qt::LeftButton);
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

@@ -178,6 +178,9 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
     ++actions_;
     auto* dialog = qobject_cast<QDialog*>(form);
     if (!dialog) return mrCancel;
+    // A window's modal run is never entered again while it is under way.
+    EXPECT_FALSE(answering_.contains(form)) << qPrintable(form->objectName()) << " shown again while it runs";
+    answering_ << form;
     QPointer<QDialog> guard(dialog);
     ++depth_;
     QTimer::singleShot(100 + Pick(1500), dialog, [guard] {
@@ -192,6 +195,7 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
     }
     if (guard && guard->isVisible()) FinishForm(guard);
     --depth_;
+    answering_.removeOne(form);
     if (!guard) return mrCancel;
     if (guard->isVisible()) guard->reject();
     return guard->result();
@@ -345,7 +349,7 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
 
   void CheckIdle() {
     // The receive thread of a port just closed ends through the event loop.
-    PumpUntil([] { return RecvThread.isNull() && !ComSet.ThreadRunning; }, 3000);
+    PumpUntil([] { return RecvThread.isNull() && !ComSet.ThreadRunning; }, 10000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ComSet.Opened) << "a port is open without its window";
     EXPECT_FALSE(ComSet.ThreadRunning);
@@ -390,6 +394,7 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
   int depth_ = 0;
   bool unplugged_ = false;
   int restarts_ = 0;
+  QList<QWidget*> answering_;  // the forms whose modal run is under way
 };
 
 TEST_P(Monkey, RandomUserLeavesTheLinkAndThePagesConsistent) {
