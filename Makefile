@@ -13,7 +13,7 @@ DEB_PACKAGES := cmake g++ make pkg-config binutils qt6-base-dev qt6-base-dev-too
 	libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev fonts-ipafont-gothic fonts-ipafont-mincho \
 	xvfb xauth libgl-dev xdg-utils
 
-.PHONY: run test deps install-packages build program bench fuzz clean
+.PHONY: run test deps install-packages build program bench fuzz monkey clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEB_PACKAGES)"
@@ -77,6 +77,21 @@ fuzz: deps
 	  fi; \
 	done; \
 	if [ -n "$$failed" ]; then echo "Crashes in:$$failed (logs in $(FUZZ_DIR))"; exit 1; fi
+
+# The seeded random user (tests/test_monkey.cpp) for as long as asked, one
+# process per seed, JOBS at a time: make monkey SEEDS=1-100 SECONDS=60 JOBS=8
+SEEDS ?= 1-20
+SECONDS ?= 30
+MONKEY_LOGS := $(TEST_DIR)/monkey
+monkey: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQWEAVE_SANITIZE=ON -DQWEAVE_TESTS=ON >/dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_monkey
+	@rm -rf $(MONKEY_LOGS) && mkdir -p $(MONKEY_LOGS)
+	@seq $(firstword $(subst -, ,$(SEEDS))) $(lastword $(subst -, ,$(SEEDS))) | xargs -P $(JOBS) -I{} sh -c \
+	  'QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 QWEAVE_MONKEY_SEEDS={} QWEAVE_MONKEY_SECONDS=$(SECONDS) \
+	   $(TEST_DIR)/test_monkey > $(MONKEY_LOGS)/seed-{}.log 2>&1 || echo "seed {} FAILED: $(MONKEY_LOGS)/seed-{}.log"'
+	@grep -h '^monkey seed' $(MONKEY_LOGS)/seed-*.log | awk '{n++; a += $$4} END {printf "%d seeds x $(SECONDS) s: %d actions\n", n, a}'
+	@failed=$$(grep -L '^\[  PASSED  \] 1 test' $(MONKEY_LOGS)/seed-*.log | wc -l); echo "$$failed seeds with findings"; [ "$$failed" -eq 0 ]
 
 clean:
 	rm -rf build

@@ -489,7 +489,7 @@ void TfrmMain::ClosePage(int page) {
   TfrmProg* form = ProgPages[page];
   ProgPages[page] = nullptr;
   mdiArea->removeSubWindow(form);
-  delete form;
+  TBlockHandOff::DeletePage(form);
   for (QAction* entry : mmWind->actions())
     if (entry->data().isValid() && entry->data().toInt() == page) {
       mmWind->removeAction(entry);
@@ -682,8 +682,16 @@ bool TfrmMain::FormCloseQuery() {
   return true;
 }
 
+bool TfrmMain::HandOffRefuses(const TfrmProg* page) {
+  if (!TBlockHandOff::Running(page)) return false;
+  const QString text = LangNo == 0 ? QStringLiteral("ブロックの設定を受け取っている最中です。\r\n終わってからもう一度操作して下さい。")
+                                   : QStringLiteral("A block is still taking its settings.\r\nPlease try again when it is done.");
+  AppMessageBox(text, Msg(44), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (TfrmProg::Busy() || closing_ || !FormCloseQuery()) {
+  if (TfrmProg::Busy() || closing_ || HandOffRefuses() || !FormCloseQuery()) {
     event->ignore();
     return;
   }

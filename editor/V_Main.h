@@ -94,6 +94,9 @@ class TfrmMain : public QMainWindow {
   void FormCreate();
   void FormActivate();
   bool FormCloseQuery();
+  // While a block is handed to its dialog (on `page`, or on any page), pages
+  // are neither cleared nor closed: tells the user and returns true.
+  bool HandOffRefuses(const TfrmProg* page = nullptr);
   void FormClose();
   void FormResize();
   void subStartup();

@@ -47,6 +47,7 @@ void TfrmMain::mmBuildClick() {
   if (g_buildRunning || HiddenRunActive()) return;
   TfrmProg* page = Page(CurPage);
   if (!page || page->BlockCount == 0) return;
+  if (HandOffRefuses()) return;  // the build reloads the pages
   struct Running {
     Running() { g_buildRunning = true; }
     ~Running() { g_buildRunning = false; }

@@ -96,7 +96,7 @@ bool TfrmMain::ConfirmDiscard(int first, int last, int message) {
 
 void TfrmMain::mmNewClick() {
   TfrmProg* page = Page(CurPage);
-  if (!page) return;
+  if (!page || HandOffRefuses()) return;
   if (CurPage == 0) {
     const int after = NewFileNoAfter(page->StatusText(2));
     if (after >= 0) {
@@ -118,7 +118,7 @@ void TfrmMain::mmNewClick() {
 }
 
 void TfrmMain::mmOpenClick() {
-  if (!Page(CurPage)) return;
+  if (!Page(CurPage) || HandOffRefuses()) return;
   const int last = FlowStyle() && CurPage == 0 ? kMaxPages - 1 : CurPage;
   if (!ConfirmDiscard(CurPage, last, 43)) return;
   if (FlowStyle())

@@ -21,7 +21,8 @@ void TfrmMain::ConnectMonitorCommands() {
 // The monitor connects by itself when started; the search here only finds
 // the board's port beforehand. The port is closed when the monitor ends.
 void TfrmMain::mmMonitorClick() {
-  if (!frmMoni || frmMoni->isVisible()) return;
+  if (!frmMoni || TFormRun::BringForward(frmMoni)) return;
+  TFormRun run(frmMoni);
   AutoConnect();
   ShowModal(frmMoni);
   if (ComSet.Opened) ClosePort();
@@ -29,7 +30,8 @@ void TfrmMain::mmMonitorClick() {
 
 // A failure to open the port is told by OpenPort.
 void TfrmMain::mmMotBalanceClick() {
-  if (!frmMotBal || frmMotBal->isVisible()) return;
+  if (!frmMotBal || TFormRun::BringForward(frmMotBal)) return;
+  TFormRun run(frmMotBal);
   if (!OpenPort(true)) return;
   ShowModal(frmMotBal);
   ClosePort();

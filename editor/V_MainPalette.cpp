@@ -152,6 +152,7 @@ void TfrmMain::LayoutTopBar() {
 
 void TfrmMain::mmQWeaveClick() {
   MarkStyleInForce(this);
+  if (HandOffRefuses()) return;
   if (StyleInForce == 0) return;  // already in force: the Main page keeps its blocks
   CurPage = 0;
   TfrmProg* main = Page(0);
@@ -180,6 +181,7 @@ void TfrmMain::mmQWeaveClick() {
 
 void TfrmMain::mmCodeClick() {
   MarkStyleInForce(this);
+  if (HandOffRefuses()) return;
   for (int page = 0; page < kMaxPages; ++page)
     if (TfrmProg* form = Page(page)) form->memoCodeView->hide();
   CurPage = 0;

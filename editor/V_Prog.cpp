@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -37,6 +38,7 @@ constexpr int kButtonTop = 8;
 constexpr int kLabelLeft = 4;
 constexpr int kLabelTop = 18;
 constexpr int kCmdMargin = 8;
+constexpr int kCloseRetryMs = 20;
 }  // namespace
 
 TPageBusy::TPageBusy() { ++g_busyDepth; }
@@ -51,7 +53,10 @@ TfrmProg::TfrmProg(QWidget* owner) : QMdiSubWindow(owner) {
 TfrmProg::~TfrmProg() {
   // A shift leaves one record in two entries until the free one is filled.
   std::unordered_set<QWEAVE*> records(std::begin(Blocks), std::end(Blocks));
-  for (QWEAVE* block : records) delete block;
+  for (QWEAVE* block : records) {
+    TBlockHandOff::Forget(block);
+    delete block;
+  }
 }
 
 void TfrmProg::FormCreate() {
@@ -245,6 +250,7 @@ void TfrmProg::DeleteOneBlock(int index) {
   if (index < 0 || index >= FlowCount() || !Blocks[index]) return;
   QWEAVE* block = Blocks[index];
   if (block->cno == kSubCall) frmMain->ClosePage(block->val1);
+  TBlockHandOff::Forget(block);
   delete block->lblNo;
   delete block->btnStruct;
   delete block->btnCmd;
@@ -259,6 +265,7 @@ void TfrmProg::ClearPage() {
   for (int i = 0; i < n; ++i) {
     QWEAVE* block = Blocks[i];
     if (!block) continue;
+    TBlockHandOff::Forget(block);
     delete block->lblNo;
     delete block->btnStruct;
     delete block->btnCmd;
@@ -397,13 +404,24 @@ void TfrmProg::FormActivate() {
 void TfrmProg::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (Busy()) return;  // never closed underneath a running page operation
+  if (Tag != 0 && frmMain->HandOffRefuses(this)) return;
   if (Tag == 0) {
     showMinimized();
     return;
   }
   // The window goes only after its own closing has finished.
-  const int page = Tag;
-  QMetaObject::invokeMethod(frmMain, [page]() { frmMain->ClosePage(page); }, Qt::QueuedConnection);
+  QTimer::singleShot(0, frmMain, [page = Tag] { ClosePageWhenFree(page); });
+}
+
+// A page operation that lets events run, or a hand-off on the page, may be
+// under way when the close comes through: the page goes once it has ended.
+void TfrmProg::ClosePageWhenFree(int page) {
+  if (!frmMain) return;
+  if (Busy() || TBlockHandOff::Running(frmMain->Page(page))) {
+    QTimer::singleShot(kCloseRetryMs, frmMain, [page] { ClosePageWhenFree(page); });
+    return;
+  }
+  frmMain->ClosePage(page);
 }
 
 void TfrmProg::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 // The flow style shows the blocks as a column of buttons on a large scrollable
 // panel; the C-Code style shows the page's C text in a memo instead.
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "shared/QWeave.h"
 
@@ -186,6 +187,7 @@ class TfrmProg : public QMdiSubWindow {
 
  private:
   void FormCreate();
+  static void ClosePageWhenFree(int page);
   void CloseCalledPage(int page);
   void ConnectEditMenu();
   void OpenEditMenu(int p, QPoint at);
@@ -198,6 +200,33 @@ class TfrmProg : public QMdiSubWindow {
   void AddLoadedBlock(const FlowRecord& record);
   void ProcessPendingMessages();
   bool controlsLive_ = false;  // block controls exist (the page has been shown)
+};
+
+// A block handed to its command dialog, followed while the hand-off runs.
+// The dialog's modal loop (and every wait inside it) lets other commands run;
+// the block may move (insertions above it), be freed (deleted, its page
+// cleared) or lose its page (closed). A page whose hand-off is running is
+// closed only when the hand-off has ended.
+class TBlockHandOff {
+ public:
+  TBlockHandOff(TfrmProg* page, int index);
+  ~TBlockHandOff();
+  TBlockHandOff(const TBlockHandOff&) = delete;
+  TBlockHandOff& operator=(const TBlockHandOff&) = delete;
+
+  // The block's index on its page now, or -1 when the block or its page is gone.
+  int Index() const;
+  // Whether a hand-off runs (on `page`, or on any page when null).
+  static bool Running(const TfrmProg* page = nullptr);
+  // The record is about to be freed: hand-offs on it lose their block.
+  static void Forget(const QWEAVE* record);
+  // Deletes `page`, already taken out of the page tables, now or, while a
+  // hand-off on it runs, once the last one has ended.
+  static void DeletePage(TfrmProg* page);
+
+ private:
+  QPointer<TfrmProg> page_;
+  const QWEAVE* record_ = nullptr;
 };
 
 // RAII marker of a long page operation that processes events while it runs.

@@ -81,6 +81,7 @@ bool TfrmProg::CanInsert(int p, int kind) const { return ::CanInsert(Blocks, Blo
 
 void TfrmProg::InsertBlock(int p, int kind) {
   if (p < 0 || p > BlockCount || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) return;
+  if (TBlockHandOff::Running()) return;  // the new block's dialog could not open
   {
     TLayoutFreeze freeze(pnlLayout);
     ShiftBlocksDown(p);

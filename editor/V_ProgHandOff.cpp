@@ -22,7 +22,15 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// The hand-offs under way, innermost last, and the closed pages that wait
+// for theirs to end.
+std::vector<TBlockHandOff*> g_handOffs;
+std::vector<QPointer<TfrmProg>> g_closedPages;
 
 // Offsets of a dialog from the block's structure button: one row down, past
 // the button.
@@ -60,6 +68,51 @@ QPoint TfrmProg::DialogPosition(QPoint anchor, QSize dialog, int screenHeight, c
   return {left, top};
 }
 
+// --- Following a handed-off block ------------------------------------------------------
+
+TBlockHandOff::TBlockHandOff(TfrmProg* page, int index) : page_(page), record_(page ? page->BlockAt(index) : nullptr) {
+  g_handOffs.push_back(this);
+}
+
+TBlockHandOff::~TBlockHandOff() {
+  g_handOffs.erase(std::find(g_handOffs.begin(), g_handOffs.end(), this));
+  if (!page_ || Running(page_)) return;
+  const auto closed = std::find(g_closedPages.begin(), g_closedPages.end(), page_);
+  if (closed == g_closedPages.end()) return;
+  g_closedPages.erase(closed);
+  // Its handlers may still be on the stack: the page goes when they are done.
+  page_->deleteLater();
+}
+
+int TBlockHandOff::Index() const {
+  if (!page_ || !record_) return -1;
+  const int tag = page_->Tag;
+  if (tag < 0 || tag >= kMaxPages || ProgPages[tag] != page_) return -1;  // closed
+  for (int i = 0; i < page_->FlowCount(); ++i)
+    if (page_->Blocks[i] == record_) return i;
+  return -1;
+}
+
+bool TBlockHandOff::Running(const TfrmProg* page) {
+  return std::any_of(g_handOffs.begin(), g_handOffs.end(),
+                     [page](const TBlockHandOff* h) { return !page || h->page_ == page; });
+}
+
+void TBlockHandOff::Forget(const QWEAVE* record) {
+  for (TBlockHandOff* h : g_handOffs)
+    if (h->record_ == record) h->record_ = nullptr;
+}
+
+void TBlockHandOff::DeletePage(TfrmProg* page) {
+  if (!page) return;
+  if (!Running(page)) {
+    delete page;
+    return;
+  }
+  page->hide();
+  g_closedPages.emplace_back(page);
+}
+
 QWEAVE* TfrmProg::BlockAt(int p) const { return (p >= 0 && p < FlowCount()) ? Blocks[p] : nullptr; }
 
 void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
@@ -75,7 +128,8 @@ void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
 
 void TfrmProg::btnCmdClick(int p) {
   QWEAVE* b = BlockAt(p);
-  if (!b) return;
+  // One hand-off at a time: EditBuf carries one block.
+  if (!b || TBlockHandOff::Running()) return;
   if (b->btnCmd) b->btnCmd->KeepMark();
   ShowBlockPos(p);
   TakeIntoEditBuf(*b);
@@ -101,13 +155,17 @@ void TfrmProg::btnCmdClick(int p) {
 // --- The common pattern ----------------------------------------------------------------
 
 bool TfrmProg::RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields, bool isNew) {
-  QWEAVE* b = BlockAt(p);
-  if (!b || !dialog) return false;
+  if (!BlockAt(p) || !dialog) return false;
+  TBlockHandOff handOff(this, p);
   PlaceDialog(dialog, p);
-  if (dialog->ShowModal() != mrOk) {
+  const bool ok = dialog->ShowModal() == mrOk;
+  p = handOff.Index();  // other commands may have run while the dialog closed
+  if (p < 0) return false;
+  if (!ok) {
     if (isNew) DeleteBlock(p);
     return false;
   }
+  QWEAVE* b = Blocks[p];
   if (fields & kCopySno) b->sno = EditBuf.sno;
   if (fields & kCopyCno) b->cno = EditBuf.cno;
   if (fields & kCopyVal1) b->val1 = EditBuf.val1;
@@ -174,10 +232,15 @@ void TfrmProg::EditCodeBlock(int p) { RunBlockDialog(frmCode, p, kCopyCno | kCop
 void TfrmProg::EditConditionBlock(int p) {
   QWEAVE* b = BlockAt(p);
   if (!b || !frmCondition) return;
+  TBlockHandOff handOff(this, p);
   PlaceDialog(frmCondition, p);
   EditBuf.sno = b->sno;
   EditBuf.cno = b->cno;
-  if (frmCondition->ShowModal() != mrOk) {
+  const bool ok = frmCondition->ShowModal() == mrOk;
+  p = handOff.Index();
+  if (p < 0) return;
+  b = Blocks[p];
+  if (!ok) {
     if (b->cno == 0) DeleteBlock(p);
     return;
   }
@@ -222,8 +285,17 @@ void TfrmProg::CloseCalledPage(int page) {
 void TfrmProg::EditSubProgBlock(int p) {
   QWEAVE* b = BlockAt(p);
   if (!b || !frmSubProg || !frmMain) return;
+  TBlockHandOff handOff(this, p);
+  // The block again after a question or a modal run.
+  const auto follow = [&] {
+    p = handOff.Index();
+    b = p < 0 ? nullptr : Blocks[p];
+    return b != nullptr;
+  };
   PlaceDialog(frmSubProg, p);
-  if (frmSubProg->ShowModal() != mrOk) {
+  const bool ok = frmSubProg->ShowModal() == mrOk;
+  if (!follow()) return;
+  if (!ok) {
     if (b->cno == 0) DeleteBlock(p);
     return;
   }
@@ -246,12 +318,16 @@ void TfrmProg::EditSubProgBlock(int p) {
     if (!name.isEmpty()) b->val1 = 0;
     n = frmMain->SubNumberForFile(name);
   }
+  if (!follow()) return;
   if (n == 0) {  // every number is taken (the user has been told)
     b->val1 = former;
     if (b->cno == 0) DeleteBlock(p);
     return;
   }
-  if (interrupt || (!name.isEmpty() && (b->cmt != name || EditBuf.val1 == 0))) CloseCalledPage(former);
+  if (interrupt || (!name.isEmpty() && (b->cmt != name || EditBuf.val1 == 0))) {
+    CloseCalledPage(former);  // may ask whether to save it first
+    if (!follow()) return;
+  }
 
   b->cno = kSubCall;
   b->val1 = EditBuf.val1 = n;
@@ -274,7 +350,7 @@ void TfrmProg::EditSubProgBlock(int p) {
 // --- The hand-off's entry for new blocks and the edit menu -------------------------------------
 
 void EditBlock(TfrmProg* page, int index, BlockOpener opener) {
-  if (!page || !page->BlockAt(index)) return;
+  if (!page || !page->BlockAt(index) || TBlockHandOff::Running()) return;
   switch (opener) {
     case BlockOpener::None: break;
     case BlockOpener::Condition: page->EditConditionBlock(index); break;

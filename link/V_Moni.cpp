@@ -294,7 +294,8 @@ void TfrmMoni::showEvent(QShowEvent* event) {
 
 void TfrmMoni::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  // A late activation of a window closed meanwhile changes nothing.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
 }
 
 void TfrmMoni::FormActivate() {
@@ -540,6 +541,8 @@ bool TfrmMoni::eventFilter(QObject* watched, QEvent* event) {
 // --- Sub-monitors --------------------------------------------------------------------------------
 
 void TfrmMoni::OpenSubMonitor(int& tag, QDialog* form, const char* stopCommand) {
+  if (TFormRun::BringForward(form)) return;
+  TFormRun run(form);
   if (MoniStartTag == 1) btnMoniStartClick();
   if (!StartMonitor()) return;
   tag = 1;

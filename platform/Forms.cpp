@@ -8,9 +8,50 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Dialogs.h"
 
+namespace {
+// The commands' runs of their windows, and the modal runs under way.
+std::vector<const QWidget*> g_formRuns;
+std::vector<const QWidget*> g_modalRuns;
+
+bool Holds(const std::vector<const QWidget*>& runs, const QWidget* form) {
+  return std::find(runs.begin(), runs.end(), form) != runs.end();
+}
+
+void Release(std::vector<const QWidget*>& runs, const QWidget* form) {
+  runs.erase(std::find(runs.begin(), runs.end(), form));
+}
+}  // namespace
+
+TFormRun::TFormRun(QWidget* form) : form_(form) { g_formRuns.push_back(form); }
+
+TFormRun::~TFormRun() { Release(g_formRuns, form_); }
+
+bool TFormRun::BringForward(QWidget* form) {
+  if (!form) return false;
+  if (form->isVisible()) {
+    form->raise();
+    form->activateWindow();
+    return true;
+  }
+  return Holds(g_formRuns, form) || Holds(g_modalRuns, form);
+}
+
 int ShowModal(QDialog* form) {
+  // A form closed while its run waits is not run again inside that run.
+  if (Holds(g_modalRuns, form)) {
+    TFormRun::BringForward(form);
+    return mrCancel;
+  }
+  g_modalRuns.push_back(form);
+  struct Ended {
+    const QWidget* form;
+    ~Ended() { Release(g_modalRuns, form); }
+  } ended{form};
   form->setResult(mrNone);
   if (HasModalHandler()) {
     form->show();

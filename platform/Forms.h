@@ -15,6 +15,8 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // Shows a form modally and returns its modal result (1 OK, 2 Cancel; a form
 // closed with Esc or its close box returns what its Cancel does). Under a test's
 // modal handler the form is shown without a nested loop and the handler answers.
+// A form whose modal run is still under way (closed while a wait of the run
+// goes on) is not run again: it is brought forward and 2 is returned.
 int ShowModal(QDialog* form);
 
 // Where a window whose frame is `frame` goes so that it lies inside `area`
@@ -26,6 +28,23 @@ QPoint InsideArea(const QRect& frame, const QRect& area);
 // inside the available area of the screen the window lands on. Every place
 // that positions a window goes through here.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
+
+// A command's run of its window, which may outlast the window's showing: the
+// window can be closed while a wait of the run (a port search, an acknowledge)
+// is still under way. Its modal loop is never entered twice.
+class TFormRun {
+ public:
+  explicit TFormRun(QWidget* form);
+  ~TFormRun();
+  TFormRun(const TFormRun&) = delete;
+  TFormRun& operator=(const TFormRun&) = delete;
+  // True when `form` is shown or a run of it is under way: the command then
+  // only brings the shown window forward.
+  static bool BringForward(QWidget* form);
+
+ private:
+  QWidget* form_;
+};
 
 // The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
 // the low byte).

@@ -12,8 +12,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include "blocks/V_Code.h"
@@ -34,6 +37,7 @@
 #include "shared/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SimBoard.h"
 
 namespace {
 
@@ -437,6 +441,147 @@ TEST_F(SubHandOff, NoNumberLeftRemovesTheNewCall) {
   AppendCall(QStringLiteral("More"));
   EXPECT_EQ(Page()->BlockCount, 29);
   EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// --- Input that arrives while a dialog closes ------------------------------------------------------
+//
+// Clicks queued behind a dialog's OK or Esc reach the main window before the
+// dialog's modal run returns, and the waits of the board link let clicks run
+// too. The block handed to the dialog must survive them.
+
+// OK on the timer dialog at 2.5 s, then `then` runs before the modal run returns.
+ModalHandler TimerOkThen(std::function<void()> then) {
+  return [then](QWidget* form) {
+    if (form == frmTimer) frmTimer->tBar->setValue(25);
+    const int result = AcceptDialog(form);
+    if (then) then();
+    return result;
+  };
+}
+
+TEST_F(HandOff, CommandsThatClearOrCloseThePagesWaitForTheHandOff) {
+  SetFileDialogHandler([this](const FileDialogCall&) { return dir_->file("Other.Qwf"); });
+  struct Case {
+    const char* name;
+    std::function<void(TfrmMain*)> command;
+  };
+  const Case cases[] = {
+      {"New", [](TfrmMain* m) { QTest::mouseClick(m->btnNew, Qt::LeftButton); }},
+      {"Open", [](TfrmMain* m) { QTest::mouseClick(m->btnOpen, Qt::LeftButton); }},
+      {"C-Code style", [](TfrmMain* m) { m->mmCode->trigger(); }},
+      {"closing the program", [](TfrmMain* m) { m->close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page()->ClearPage();
+    Append(main_->btnWait);
+    Page()->SetModified(true);
+    ClearBoxes();
+    QueueAnswer(IDYES);  // were the command to ask, it would go ahead
+    SetModalHandler(TimerOkThen([&] { c.command(main_); }));
+    ClickCommand(0);
+    ASSERT_EQ(Page()->BlockCount, 1);
+    EXPECT_EQ(Page()->Blocks[0]->val1, 2500);  // the dialog's values reached the block
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_TRUE(main_->mmQWeave->isChecked());
+  }
+}
+
+TEST_F(HandOff, ANewConditionLeftWithEscGoesAlthoughNewArrivedMeanwhile) {
+  Append(main_->btnWait);
+  Page()->SetModified(true);
+  QueueAnswer(IDYES);
+  SetModalHandler([this](QWidget* form) {
+    QTest::keyClick(form, Qt::Key_Escape);
+    QTest::mouseClick(main_->btnNew, Qt::LeftButton);
+    return static_cast<QDialog*>(form)->result();
+  });
+  Append(main_->btnIf);
+  EXPECT_EQ(Kinds(), std::vector<int>{kWait});
+}
+
+TEST_F(HandOff, NewClickedDuringThePortSearchOfADownloadWaitsForTheHandOff) {
+  ScopedPortMap noPorts({});  // every port fails at once: the search runs through all of them
+  SetFileDialogHandler([this](const FileDialogCall&) { return dir_->file("User.Hex"); });
+  Append(main_->btnWait);
+  Page()->SetModified(true);
+  QueueAnswer(IDYES);
+  bool newClicked = false;
+  SetModalHandler([&](QWidget* form) {
+    if (form != frmCondition) return TimerOkThen(nullptr)(form);
+    QTest::mouseClick(frmCondition->btnTimer, Qt::LeftButton);
+    // The next click lands while the search waits.
+    QTimer::singleShot(0, main_, [&] {
+      newClicked = true;
+      QTest::mouseClick(main_->btnNew, Qt::LeftButton);
+    });
+    QTest::mouseClick(main_->btnDownLoad, Qt::LeftButton);
+    return frmCondition->result();
+  });
+  Append(main_->btnIf);
+  EXPECT_TRUE(newClicked);
+  ASSERT_EQ(Kinds(), (std::vector<int>{kWait, kIf, kElse, kEnd}));
+  EXPECT_EQ(Page()->Blocks[1]->cno, kTimer);
+  EXPECT_EQ(Page()->Blocks[1]->val1, 2500);
+}
+
+TEST_F(HandOff, AnotherBlocksDialogDoesNotOpenWhileAHandOffRuns) {
+  Append(main_->btnWait);
+  Append(main_->btnWait);
+  QStringList shown;
+  bool clicked = false;
+  const ModalHandler first = TimerOkThen([&] {
+    if (clicked) return;
+    clicked = true;
+    ClickCommand(1);
+  });
+  SetModalHandler([&](QWidget* form) {
+    shown << form->objectName();
+    return first(form);
+  });
+  ClickCommand(0);
+  EXPECT_EQ(shown, QStringList{"frmTimer"});
+  EXPECT_EQ(Page()->Blocks[0]->val1, 2500);
+  EXPECT_EQ(Page()->Blocks[1]->val1, 1000);
+}
+
+TEST_F(SubHandOff, APageClosedUnderItsHandOffGoesWhenTheHandOffEnds) {
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  Append(main_->btnWait, sub);
+  QPointer<TfrmProg> watched(sub);
+  bool aliveAfterClose = false;
+  SetModalHandler(TimerOkThen([&] {
+    main_->ClosePage(1);  // as deleting the call of Sub-1 on the Main page does
+    aliveAfterClose = !watched.isNull();
+  }));
+  QTest::mouseClick(sub->Blocks[0]->btnCmd, Qt::LeftButton);
+  EXPECT_TRUE(aliveAfterClose);
+  EXPECT_EQ(main_->Page(1), nullptr);
+  EXPECT_FALSE(PageOpen[1]);
+  // It goes once the click that closed it has returned to the event loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(SubHandOff, ASubPageClosedWhileABlockIsPlacedGoesAfterwards) {
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  QPointer<TfrmProg> watched(sub);
+  sub->close();  // its close box: the page goes once the click has returned
+  QThread::msleep(40);  // the block's creation then lets the pending close run
+  QStringList shown;
+  SetModalHandler([&](QWidget* form) {
+    shown << form->objectName();
+    return AcceptDialog(form);
+  });
+  Append(main_->btnWait, sub);
+  EXPECT_EQ(shown, QStringList{"frmTimer"});
+  EXPECT_TRUE(PumpUntil([&] { return main_->Page(1) == nullptr; }, 2000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
 }
 
 // --- The C library window ----------------------------------------------------------------------
