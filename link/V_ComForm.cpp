@@ -57,6 +57,7 @@ void SetListText(QComboBox* combo, const QString& text) { combo->setCurrentIndex
 }  // namespace
 
 TfrmCom::TfrmCom(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   frmCom = this;
   setObjectName(QStringLiteral("frmCom"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -110,6 +110,7 @@ int TimeoutFromText(const QString& text) {
 }
 
 TfrmDownLoad::TfrmDownLoad(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   frmDownLoad = this;
   LinkWindows.DownLoad = this;
   setObjectName(QStringLiteral("frmDownLoad"));

@@ -1,7 +1,9 @@
 #include "platform/Forms.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
@@ -9,6 +11,29 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+
+namespace {
+// Sees the Enter key after the focused widget has let it pass on to its window.
+class TEnterPressesButton : public QObject {
+ public:
+  explicit TEnterPressesButton(QWidget* window) : QObject(window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto* button = qobject_cast<QAbstractButton*>(window_->focusWidget());
+    if (!button || !button->isEnabled() || button->window() != window_) return false;
+    button->click();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+};
+}  // namespace
+
+void EnterPressesFocusedButton(QWidget* window) { window->installEventFilter(new TEnterPressesButton(window)); }
 
 int ShowModal(QDialog* form) {
   form->setResult(mrNone);

@@ -27,6 +27,11 @@ QPoint InsideArea(const QRect& frame, const QRect& area);
 // that positions a window goes through here.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
 
+// Enter (Return or the keypad's Enter) on the window's focused button presses
+// it, whatever the button's default settings, as on the board's home platform.
+// Call once for each window.
+void EnterPressesFocusedButton(QWidget* window);
+
 // The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
 // the low byte).
 constexpr unsigned clBlack = 0x000000;

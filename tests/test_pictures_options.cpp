@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/LanguageLists.h"
@@ -16,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Jpeg.h"
+#include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
 #include "tests/support/MainWindowFixture.h"
@@ -228,6 +232,35 @@ TEST_F(OptionsTest, LanguageSwitchRewritesModifiedPagesAndLists) {
   delete dialog;  // gone: no longer rebuilt
   main_->mmEng->trigger();
   EXPECT_EQ(rebuilds, 2);
+}
+
+// The buttons of a Qt message box as the user reads them.
+QString QtYesText() {
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes);
+  return box.button(QMessageBox::Yes)->text();
+}
+
+TEST_F(OptionsTest, QtOwnTextsFollowEachLanguageSwitch) {
+  main_->mmJpn->trigger();
+  EXPECT_EQ(QtLanguage(), "ja");
+  EXPECT_NE(QtYesText(), "&Yes");  // Qt's Japanese texts come with the program's packages
+  main_->mmEng->trigger();
+  EXPECT_EQ(QtLanguage(), "");
+  EXPECT_EQ(QtYesText(), "&Yes");
+  main_->mmJpn->trigger();
+  EXPECT_EQ(QtLanguage(), "ja");
+  UseQtLanguage("en");
+}
+
+TEST(QtTranslation, WithoutItsFileQtStaysEnglish) {
+  QTemporaryDir noTranslations;
+  ASSERT_TRUE(noTranslations.isValid());
+  UseQtLanguage("en");
+  EXPECT_FALSE(UseQtLanguage("ja", noTranslations.path()));
+  EXPECT_EQ(QtLanguage(), "");
+  EXPECT_EQ(QtYesText(), "&Yes");
+  EXPECT_TRUE(UseQtLanguage("en", noTranslations.path()));  // English needs no file
 }
 
 }  // namespace
