@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "blocks/V_Uss.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -232,6 +234,18 @@ TEST_F(OptionsTest, LanguageSwitchRewritesModifiedPagesAndLists) {
   delete dialog;  // gone: no longer rebuilt
   main_->mmEng->trigger();
   EXPECT_EQ(rebuilds, 2);
+}
+
+TEST_F(OptionsTest, UltrasonicListFollowsTheLanguageSwitch) {
+  ASSERT_NE(MsgTbl[0][130], MsgTbl[1][130]);
+  for (QAction* language : {main_->mmEng, main_->mmJpn}) {
+    language->trigger();
+    // The list of the dialog created at start, before it opens again.
+    EXPECT_EQ(frmUss->cmbVar->count(), 27);
+    EXPECT_EQ(frmUss->cmbVar->itemText(1), MsgTbl[LangNo][130] + " A");
+    EXPECT_EQ(frmUss->cmbVar->itemText(26), MsgTbl[LangNo][130] + " Z");
+    EXPECT_EQ(frmUss->cmbVar->currentIndex(), 0);
+  }
 }
 
 // The buttons of a Qt message box as the user reads them.
