@@ -413,7 +413,7 @@ void TfrmDownLoad::StartDownload() {
   if (transferRunning_) return;
   Busy busy(transferRunning_);
 
-  LinkStatus(ComSet.PortName + QStringLiteral(":OK"));
+  PortStatus(PortResult(true));
   lblMsg1->hide();
   SetMessage2(Msg(69), true);
   btnOk->setEnabled(false);
