@@ -11,7 +11,7 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
 DEB_PACKAGES := cmake g++ make pkg-config binutils qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
 	libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev fonts-ipafont-gothic fonts-ipafont-mincho \
-	xvfb xauth libgl-dev xdg-utils
+	xvfb xauth libgl-dev xdg-utils qt6-translations-l10n
 
 .PHONY: run test deps install-packages build program bench fuzz monkey clean
 

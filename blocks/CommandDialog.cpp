@@ -1,6 +1,5 @@
 #include "blocks/CommandDialog.h"
 
-#include <QAbstractButton>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +21,7 @@ TCommandDialog::TCommandDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     b->setAutoDefault(false);
     b->setDefault(false);
   }
+  EnterPressesFocusedButton(this);
 }
 
 int TCommandDialog::ShowModal() { return ::ShowModal(this) == mrOk ? mrOk : mrCancel; }
@@ -47,16 +47,6 @@ void TCommandDialog::FitToBase() {
 void TCommandDialog::EnterMovesToOk(QWidget* box) { box->installEventFilter(this); }
 
 void TCommandDialog::reject() { done(mrCancel); }
-
-void TCommandDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
-      button->click();
-      return;
-    }
-  }
-  QDialog::keyPressEvent(event);
-}
 
 bool TCommandDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

@@ -1,9 +1,9 @@
 #pragma once
 // What every command dialog shares: a borderless modal form whose bevelled
 // base panel sits at (2, 2) with the client area 4 pixels larger, an OK and a
-// Cancel button, and a comment box beside its label. Enter in a text box
-// moves the focus to OK; it never accepts the dialog. Esc and the close box
-// act as Cancel.
+// Cancel button, and a comment box beside its label. Enter on a focused
+// button presses it; Enter in a text box moves the focus to OK, it never
+// accepts the dialog. Esc and the close box act as Cancel.
 #include <QDialog>
 
 class QFrame;
@@ -38,7 +38,5 @@ class TCommandDialog : public QDialog {
   void EnterMovesToOk(QWidget* box);
 
   void reject() override;  // Esc and the close box: Cancel
-  // Enter on a focused button presses it, as on the board's home platform.
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

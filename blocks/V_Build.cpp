@@ -99,6 +99,7 @@ bool CopyReplacing(const QString& from, const QString& to) {
 }  // namespace
 
 TfrmBuild::TfrmBuild(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmBuild"));
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
   font.setPixelSize(12);

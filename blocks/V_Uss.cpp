@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
+#include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -77,12 +78,11 @@ TfrmUss::TfrmUss(QWidget* owner) : TCommandDialog(owner) {
   connect(btnOk, &QPushButton::clicked, this, &TfrmUss::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmUss::btnCancelClick);
 
-  // FormCreate: the list in the language of this moment, kept from now on.
+  // FormCreate: the list in the language of this moment, rebuilt on every
+  // language switch.
   pnlBase->resize(700, 142);
-  cmbVar->clear();
-  cmbVar->addItem(QString());
-  AddVarItems(cmbVar);
-  tBarChange();
+  UpdateVarList();
+  AddLanguageListUpdate(this, [this] { UpdateVarList(); });
   SetBaseWidth(pnlUss->x() + cmbVar->geometry().right() + 1 + pnlTrack->width() + kOkWidth + 32);
   FitToBase();
 }
@@ -111,6 +111,13 @@ void TfrmUss::SetBaseWidth(int width) {
   btnCancel->move(width - kOkWidth - 12, 50);
   pnlUss->resize(btnOk->x() - 8 - pnlUss->x(), pnlUss->height());
   setFixedSize(pnlBase->width() + 4, pnlBase->height() + 4);
+}
+
+void TfrmUss::UpdateVarList() {
+  cmbVar->clear();
+  cmbVar->addItem(QString());
+  AddVarItems(cmbVar);
+  tBarChange();
 }
 
 void TfrmUss::ShowChannel(int channel) {

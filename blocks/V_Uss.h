@@ -40,6 +40,8 @@ class TfrmUss : public TCommandDialog {
   void tBarChange();
   void cmbVarCloseUp();
   void StepClick(int cm);  // the four step buttons
+  // The distance item and the 26 variable items in the current language.
+  void UpdateVarList();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -32,6 +32,7 @@ QLabel* Picture(QWidget* parent, const QRect& place, const QPixmap& pixmap) {
 }  // namespace
 
 TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmHelp"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(488, 214);

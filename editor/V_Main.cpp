@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Jpeg.h"
+#include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
 #include "shared/CommonText.h"
 #include "shared/Globals.h"
@@ -553,6 +554,7 @@ void TfrmMain::mmQuitClick() { close(); }
 
 void TfrmMain::mmJpnClick() {
   LangNo = mmJpn->isChecked() ? 0 : 1;
+  UseQtLanguage(LangNo == 0 ? QStringLiteral("ja") : QStringLiteral("en"));
   const std::pair<QAction*, int> captions[] = {
       {mmNew, 2},        {mmOpen, 3},           {mmSave, 4},          {mmPrint, 5},       {mmQuit, 6},
       {mmBuild, 10},     {mmDownLoad, 11},      {mmCom, 12},          {mmBuildOverWrite, 16},

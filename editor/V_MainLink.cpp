@@ -41,7 +41,9 @@ Connection ConnectForDownload() {
     if (opened) return Connection::NoBoard;
     ++failures;
     if (failures >= 3) return Connection::NoBoard;
-    const QString text = failures == 1 ? Msg(66) + QStringLiteral("\r\n") + Msg(67) : Msg(76);
+    // Both boxes end with the question that their Yes and No answer.
+    const QString text =
+        failures == 1 ? Msg(66) + QStringLiteral("\r\n") + Msg(67) + QStringLiteral("\r\n") + Msg(157) : Msg(76);
     if (AppMessageBox(text, QStringLiteral("Comport Search"), MB_YESNO | MB_ICONWARNING) != IDYES)
       return Connection::GaveUp;
   }

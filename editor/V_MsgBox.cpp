@@ -23,6 +23,7 @@ constexpr ModeTexts kModeTexts[2] = {{148, 15, {16, 17, 18}}, {36, 37, {38, 39, 
 }  // namespace
 
 TfrmMsgBox::TfrmMsgBox(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmMsgBox"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(520, 196);

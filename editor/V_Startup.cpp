@@ -23,6 +23,7 @@ constexpr QSize kPictureSize(153, 113);
 }  // namespace
 
 TfrmStartup::TfrmStartup(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmStartup"));
   setAutoFillBackground(true);
   QPalette blue = palette();

@@ -48,6 +48,7 @@ CompassKind CurrentCompassKind() {
 }
 
 TfrmCmps::TfrmCmps(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmCmps"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);

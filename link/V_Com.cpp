@@ -118,6 +118,14 @@ void LinkStatus(const QString& text) {
   if (frmMain && frmMain->sBar) frmMain->sBar->SetText(0, text);
 }
 
+void PortStatus(const QString& result) {
+  const QString name = ComSet.PortName;
+  const QString listed = PortListText(name);
+  if (frmMain && frmMain->sBar) frmMain->sBar->SetText(0, name + result, listed != name ? listed : QString());
+}
+
+QString PortResult(bool ok) { return ok ? QStringLiteral(":OK") : QStringLiteral(":NG"); }
+
 void LinkLog(const QString& line) {
   if (frmMain && frmMain->memoMsg) AddLogLineKeeping(frmMain->memoMsg, line, kMainLogLines);
 }
@@ -258,7 +266,7 @@ bool AutoConnect() {
   if (!ProbePort()) {
     for (int n = 1; n <= 100; ++n) {
       ComSet.PortName = QStringLiteral("COM%1").arg(n);
-      LinkStatus(ComSet.PortName);
+      PortStatus();
       if (ProbePort()) {
         found = ComSet.PortName;
         break;
@@ -272,7 +280,7 @@ bool AutoConnect() {
   ComSet.CopySettingsFrom(saved);
   ComSet.PortName = found;
   PortMsgOn = true;
-  LinkStatus(ComSet.PortName + (AckReceived ? QStringLiteral(":OK") : QStringLiteral(":NG")));
+  PortStatus(PortResult(AckReceived));
   PortScanRunning = false;
   return AckReceived;
 }

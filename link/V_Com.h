@@ -79,6 +79,11 @@ bool AutoConnect();
 
 // Status panel 0 of the main window and its received-line log.
 void LinkStatus(const QString& text);
+// Panel 0 reports the port: its name followed by `result` (":OK", ":NG", or
+// nothing while it is tried); the panel's tooltip names the device that a COM
+// name opens.
+void PortStatus(const QString& result = QString());
+QString PortResult(bool ok);  // ":OK" or ":NG"
 void LinkLog(const QString& line);
 
 // --- Receive thread and dispatcher --------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The serial settings dialog.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,7 @@ TfrmCom* frmCom = nullptr;
 
 namespace {
 
-const QStringList kPortItems = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
+const QStringList kPortNames = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 const QStringList kBpsItems = {"1200", "2400", "4800", "9600", "19200", "38400", "56000", "76800", "115200"};
 const QStringList kHeadItems = {"NONE", "STX", "SOH"};
 const QStringList kDlmtItems = {"NONE", "ETX", "CR", "LF", "CRLF"};
@@ -42,36 +43,46 @@ QComboBox* Combo(QWidget* parent, const QStringList& items, bool editable, int x
   return combo;
 }
 
-QToolButton* SpeedButton(QWidget* parent, int x, int y, int w, int h, const QString& hint) {
+// Its caption and hint follow the language (FormShow).
+QToolButton* SpeedButton(QWidget* parent, int x, int y, int w, int h) {
   auto* button = new QToolButton(parent);
   button->setGeometry(x, y, w, h);
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setToolTip(hint);
   return button;
 }
 
 // A drop-down list shows the stored text when it is one of its items, else nothing.
 void SetListText(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
 
+// A port joins the list by its name and the device it opens; the list opens
+// wide enough to show both.
+void AddPortItem(QComboBox* combo, const QString& portName) {
+  combo->addItem(PortListText(portName));
+  QAbstractItemView* view = combo->view();
+  view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + 24);
+}
+
 }  // namespace
 
 TfrmCom::TfrmCom(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   frmCom = this;
   setObjectName(QStringLiteral("frmCom"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   pnlCom = new QGroupBox(QStringLiteral("Download"), this);
   pnlCom->setGeometry(4, 4, 224, 104);
-  btnPort = SpeedButton(pnlCom, 8, 20, 84, 26, QStringLiteral("Comport Search"));
-  cmbPort = Combo(pnlCom, kPortItems, true, 100, 21, 116);
+  btnPort = SpeedButton(pnlCom, 8, 20, 84, 26);
+  cmbPort = Combo(pnlCom, {}, true, 100, 21, 116);
+  for (const QString& name : kPortNames) AddPortItem(cmbPort, name);
   lblBps = Label(pnlCom, 8, 52, 88);
   cmbBps = Combo(pnlCom, kBpsItems, true, 100, 50, 116);
   ckRTS = new QCheckBox(QStringLiteral("RTS Control"), pnlCom);
   ckRTS->setGeometry(100, 78, 116, 20);
 
-  btnOk = SpeedButton(this, 236, 12, 76, 32, QString::fromUtf8("設定の確定"));
-  btnCancel = SpeedButton(this, 236, 52, 76, 32, QString::fromUtf8("設定のｷｬﾝｾﾙ"));
+  btnOk = SpeedButton(this, 236, 12, 76, 32);
+  btnCancel = SpeedButton(this, 236, 52, 76, 32);
 
   pnlSend = new QGroupBox(this);
   pnlSend->setGeometry(4, 112, 308, 56);
@@ -105,6 +116,9 @@ TfrmCom::TfrmCom(QWidget* owner) : QDialog(owner) {
   connect(btnOk, &QToolButton::clicked, this, &TfrmCom::btnOkClick);
   connect(btnCancel, &QToolButton::clicked, this, &TfrmCom::btnCancelClick);
   connect(btnPort, &QToolButton::clicked, this, &TfrmCom::btnPortClick);
+  // A port chosen from the list shows the name it is stored by.
+  connect(cmbPort, &QComboBox::activated, this,
+          [this](int index) { cmbPort->setEditText(PortNameOfListText(cmbPort->itemText(index))); });
 }
 
 TfrmCom::~TfrmCom() {
@@ -137,6 +151,9 @@ void TfrmCom::FormShow() {
   lblRecvTout->setText(ja ? QString::fromUtf8("ﾀｲﾑｱｳﾄ") : QStringLiteral("Time Out"));
   btnOk->setText(ja ? QString::fromUtf8("設定") : QStringLiteral("OK"));
   btnCancel->setText(ja ? QString::fromUtf8("ｷｬﾝｾﾙ") : QStringLiteral("Cancel"));
+  btnPort->setToolTip(ja ? QString::fromUtf8("接続ﾎﾟｰﾄの検索") : QStringLiteral("Comport Search"));
+  btnOk->setToolTip(ja ? QString::fromUtf8("設定の確定") : QStringLiteral("Apply the settings"));
+  btnCancel->setToolTip(ja ? QString::fromUtf8("設定のｷｬﾝｾﾙ") : QStringLiteral("Cancel the settings"));
 
   cmbPort->setEditText(ComSet.PortName);
   cmbBps->setEditText(QString::number(ComSet.BaudRate));
@@ -174,7 +191,7 @@ void TfrmCom::btnOkClick() {
                   QApplication::applicationName(), MB_OK | MB_ICONERROR);
     return;
   }
-  ComSet.PortName = cmbPort->currentText();
+  ComSet.PortName = PortNameOfListText(cmbPort->currentText());
   ComSet.BaudRate = baudRate;
   ComSet.RtsControl = ckRTS->isChecked();
   ComSet.SendHead = cmbSendHead->currentText();
@@ -223,7 +240,7 @@ bool TfrmCom::ScanPorts(bool verify) {
     ComSet.PortName = QStringLiteral("COM%1").arg(n);
     cmbPort->setEditText(ComSet.PortName);
     if (OpenPort(verify)) {
-      cmbPort->addItem(ComSet.PortName);
+      AddPortItem(cmbPort, ComSet.PortName);
       if (verify) {
         SendLine(QByteArray("Ver"));
         if (WaitAck(200)) {
@@ -243,7 +260,7 @@ bool TfrmCom::ScanPorts(bool verify) {
   ComSet.PortName = found;
   cmbPort->setEditText(ComSet.PortName);
   PortMsgOn = true;
-  if (verify) LinkStatus(ComSet.PortName + (AckReceived ? QStringLiteral(":OK") : QStringLiteral(":NG")));
+  if (verify) PortStatus(PortResult(AckReceived));
   PortScanRunning = false;
   return AckReceived;
 }

@@ -110,6 +110,7 @@ int TimeoutFromText(const QString& text) {
 }
 
 TfrmDownLoad::TfrmDownLoad(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   frmDownLoad = this;
   LinkWindows.DownLoad = this;
   setObjectName(QStringLiteral("frmDownLoad"));
@@ -130,7 +131,7 @@ TfrmDownLoad::TfrmDownLoad(QWidget* owner) : QDialog(owner) {
   lblMsg2 = MessageLine(pnlTop, 104, 72, kWidth - 112);
 
   pnlSend = new QWidget(this);
-  btnSend = Button(pnlSend, QString::fromUtf8("送信"), 4, 4, 60, 24);
+  btnSend = Button(pnlSend, QString(), 4, 4, 60, 24);
   lblSendText = Label(pnlSend, QStringLiteral("Text"), 70, 7, 48);
   cmbSend = new QComboBox(pnlSend);
   cmbSend->setEditable(true);
@@ -142,6 +143,7 @@ TfrmDownLoad::TfrmDownLoad(QWidget* owner) : QDialog(owner) {
   pnlFont = Panel(pnlRecv, 224, 6, 84, 20);
   ckDispHex = new QCheckBox(QStringLiteral("Hex Disp"), pnlRecv);
   ckDispHex->setGeometry(312, 6, 78, 20);
+  // Placed by LayoutViews at the row's right end.
   lblSendTout = Label(pnlRecv, QStringLiteral("SendTout"), 392, 7, 54);
   edtSendTout = new QLineEdit(pnlRecv);
   edtSendTout->setGeometry(446, 4, 44, 24);
@@ -194,9 +196,13 @@ void TfrmDownLoad::SetCompactView() {
 }
 
 void TfrmDownLoad::SetTerminalView() {
-  setMinimumSize(kWidth, kTopHeight + sBar->sizeHint().height());
+  // As wide as the receive row needs, at least the design width.
+  const int right = kWidth - 6;
+  const int rowWidth = ckDispHex->geometry().right() + 1 + 8 + right - LayOutTimeouts(right) + 6;
+  const int least = std::max(kWidth, rowWidth);
+  setMinimumSize(least, kTopHeight + sBar->sizeHint().height());
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  resize(width(), kTerminalHeight);
+  resize(std::max(width(), least), kTerminalHeight);
   ckAutoStart->setEnabled(true);
 }
 
@@ -212,8 +218,22 @@ void TfrmDownLoad::LayoutViews() {
   pnlSend->setGeometry(0, kTopHeight, w, kBarHeight);
   cmbSend->setGeometry(122, 4, std::max(60, w - 126), 24);
   pnlRecv->setGeometry(0, kTopHeight + kBarHeight, w, kBarHeight);
+  LayOutTimeouts(w - 6);
   memoRecv->setGeometry(0, memoTop, w, std::max(0, h - bar - memoTop));
   for (QWidget* part : {pnlSend, pnlRecv, static_cast<QWidget*>(memoRecv)}) part->setVisible(terminal);
+}
+
+int TfrmDownLoad::LayOutTimeouts(int right) {
+  int x = right;
+  for (const auto& [label, box] : {std::pair{lblAckTout, edtAckTout}, std::pair{lblSendTout, edtSendTout}}) {
+    if (x != right) x -= 10;
+    x -= box->width();
+    box->move(x, box->y());
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    x -= 6 + textWidth;
+    label->setGeometry(x, label->y(), textWidth, label->height());
+  }
+  return x;
 }
 
 void TfrmDownLoad::resizeEvent(QResizeEvent* event) {
@@ -271,6 +291,7 @@ void TfrmDownLoad::FormShow() {
   btnOk->setText(Msg(61));
   btnCancel->setText(Msg(62));
   btnOpen->setText(Msg(63));
+  btnSend->setText(LangNo == 0 ? QString::fromUtf8("送信") : QStringLiteral("Send"));
   btnOpen->move(width() - btnOpen->width() - 8, btnOpen->y());
   btnOk->setEnabled(true);
 
@@ -392,7 +413,7 @@ void TfrmDownLoad::StartDownload() {
   if (transferRunning_) return;
   Busy busy(transferRunning_);
 
-  LinkStatus(ComSet.PortName + QStringLiteral(":OK"));
+  PortStatus(PortResult(true));
   lblMsg1->hide();
   SetMessage2(Msg(69), true);
   btnOk->setEnabled(false);

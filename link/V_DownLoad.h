@@ -110,6 +110,9 @@ class TfrmDownLoad : public QDialog, public TDownloadLink {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Puts the two time-outs at the receive row's end `right`, each label as
+  // wide as its text; returns where the first label begins.
+  int LayOutTimeouts(int right);
   void LayoutViews();
   void ShowPortPanel();
   void SetMessage2(const QString& text, bool blue);

@@ -106,6 +106,7 @@ QList<QDialog*> SubMonitors() {
 }  // namespace
 
 TfrmMoni::TfrmMoni(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmMoni"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Sensor Monitor"));

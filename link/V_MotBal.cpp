@@ -13,6 +13,7 @@
 #include "link/MonitorForms.h"
 #include "link/MonitorLines.h"
 #include "link/V_Com.h"
+#include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
 
@@ -42,6 +43,7 @@ QToolButton* StepButton(QWidget* parent, const QString& caption, const QRect& pl
 }  // namespace
 
 TfrmMotBal::TfrmMotBal(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmMotBal"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Motor Balance"));

@@ -30,6 +30,7 @@ void TextOut(QPainter& p, int x, int y, const QString& text) { p.drawText(x, y +
 }  // namespace
 
 TfrmPixyMoni::TfrmPixyMoni(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmPixyMoni"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);

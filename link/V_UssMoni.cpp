@@ -10,6 +10,7 @@
 #include "link/MonitorForms.h"
 #include "link/MonitorSettings.h"
 #include "link/V_Com.h"
+#include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
 
@@ -24,6 +25,7 @@ constexpr int kStatusHeight = 22;
 }  // namespace
 
 TfrmUssMoni::TfrmUssMoni(QWidget* owner) : QDialog(owner) {
+  EnterPressesFocusedButton(this);
   setObjectName(QStringLiteral("frmUssMoni"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("4ch USS Monitor"));

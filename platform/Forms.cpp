@@ -1,12 +1,12 @@
 #include "platform/Forms.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +25,25 @@ bool Holds(const std::vector<const QWidget*>& runs, const QWidget* form) {
 void Release(std::vector<const QWidget*>& runs, const QWidget* form) {
   runs.erase(std::find(runs.begin(), runs.end(), form));
 }
+
+// Sees the Enter key after the focused widget has let it pass on to its window.
+class TEnterPressesButton : public QObject {
+ public:
+  explicit TEnterPressesButton(QWidget* window) : QObject(window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto* button = qobject_cast<QAbstractButton*>(window_->focusWidget());
+    if (!button || !button->isEnabled() || button->window() != window_) return false;
+    button->click();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+};
 }  // namespace
 
 TFormRun::TFormRun(QWidget* form) : form_(form) { g_formRuns.push_back(form); }
@@ -40,6 +59,8 @@ bool TFormRun::BringForward(QWidget* form) {
   }
   return Holds(g_formRuns, form) || Holds(g_modalRuns, form);
 }
+
+void EnterPressesFocusedButton(QWidget* window) { window->installEventFilter(new TEnterPressesButton(window)); }
 
 int ShowModal(QDialog* form) {
   // A form closed while its run waits is not run again inside that run.

@@ -46,6 +46,11 @@ class TFormRun {
   QWidget* form_;
 };
 
+// Enter (Return or the keypad's Enter) on the window's focused button presses
+// it, whatever the button's default settings, as on the board's home platform.
+// Call once for each window.
+void EnterPressesFocusedButton(QWidget* window);
+
 // The named colours of the windows. Colours are stored as 0x00BBGGRR (red in
 // the low byte).
 constexpr unsigned clBlack = 0x000000;

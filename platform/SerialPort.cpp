@@ -64,6 +64,22 @@ QString PortDevice(const QString& portName) {
 
 void SetPortDeviceMap(PortDeviceMap map) { g_portMap = std::move(map); }
 
+namespace {
+const QString kListGap = QStringLiteral("  ");
+}
+
+QString PortListText(const QString& portName) {
+  const QString device = PortDevice(portName);
+  return device.isEmpty() || device == portName ? portName : portName + kListGap + device;
+}
+
+QString PortNameOfListText(const QString& text) {
+  const qsizetype gap = text.indexOf(kListGap);
+  if (gap <= 0) return text;
+  const QString name = text.left(gap);
+  return PortListText(name) == text ? name : text;
+}
+
 TSerialPort::~TSerialPort() { Close(); }
 
 bool TSerialPort::Open(const QString& device) {

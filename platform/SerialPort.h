@@ -83,3 +83,10 @@ QString PortDevice(const QString& portName);
 // begin with '/' still bypass the map.
 using PortDeviceMap = std::function<QString(const QString& portName)>;
 void SetPortDeviceMap(PortDeviceMap map);
+
+// How a port is listed for the user: a COM name with the device it opens
+// ("COM1  /dev/ttyUSB0"); a device path, or a name without a device, alone.
+QString PortListText(const QString& portName);
+// The port name in a listed or typed text: "COM1" of "COM1  /dev/ttyUSB0";
+// any other text as it stands.
+QString PortNameOfListText(const QString& text);

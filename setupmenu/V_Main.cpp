@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/Jpeg.h"
+#include "platform/QtTranslation.h"
 #include "platform/Shell.h"
 #include "setupmenu/MenuPictures.h"
 #include "setupmenu/SkyStyle.h"
@@ -105,7 +108,11 @@ TfrmMain::TfrmMain(QWidget* parent)
   frmMain = this;
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QApplication::applicationName());
+  // The menu has no language setting: Qt's own texts (the buttons of its
+  // message boxes) follow the user's locale.
+  UseQtLanguage(LanguageOfLocale(QLocale()));
   CreateControls();
+  EnterPressesFocusedButton(this);
   FormCreate();
 }
 

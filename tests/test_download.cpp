@@ -1,6 +1,7 @@
 // The download road end to end: the main window's Download (and Build with
 // its download box), the download dialog and the HEX transfer, through the
 // real serial layer to the simulated board's boot loader on COM7.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -614,6 +615,31 @@ TEST_F(DownloadTest, TerminalSendsLinesAndKeepsOneHistoryEntryEach) {
   EXPECT_EQ(ComSet.Ack_Tout, 100);  // the emptied time-out, taken on closing
 }
 
+TEST_F(DownloadTest, TerminalSpeaksTheChosenLanguageAndShowsItsTimeOutsWhole) {
+  const struct {
+    QAction* language;
+    QString send;
+  } cases[] = {{main_->mmJpn, QString::fromUtf8("送信")}, {main_->mmEng, QStringLiteral("Send")}};
+  for (const auto& c : cases) {
+    c.language->trigger();
+    BuiltHex(SimBoard::HexFile(1));
+    Download([&](TfrmDownLoad* d) {
+      QTest::mouseDClick(d->sBar, Qt::LeftButton);
+      EXPECT_EQ(d->btnSend->text(), c.send);
+      // Each time-out label shows its whole text and stands clear of its
+      // neighbours; the row ends inside the window.
+      const QWidget* row[] = {d->ckDispHex, d->lblSendTout, d->edtSendTout, d->lblAckTout, d->edtAckTout};
+      for (QLabel* label : {d->lblSendTout, d->lblAckTout})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+      for (int i = 0; i + 1 < 5; ++i)
+        EXPECT_GE(row[i + 1]->x() - (row[i]->geometry().right() + 1), 4) << i;
+      EXPECT_LE(d->edtAckTout->geometry().right(), d->pnlRecv->width());
+      Click(d->btnCancel);
+      return d->result();
+    });
+  }
+}
+
 // --- The main window's command ---------------------------------------------------------------------
 
 TEST_F(DownloadTest, TheFileIsAskedForUntilADownloadWasNotCancelled) {
@@ -682,7 +708,8 @@ TEST_F(DownloadTest, RetryQuestionsWhenNoPortOpens) {
     });
     EXPECT_EQ(result != kNotShown, c.shown);
     ASSERT_GE(Boxes().size(), static_cast<size_t>(c.questions));
-    EXPECT_EQ(Boxes()[0].text, Msg(66) + "\r\n" + Msg(67));
+    // Each box tells what happened and ends with the question its Yes and No answer.
+    EXPECT_EQ(Boxes()[0].text, Msg(66) + "\r\n" + Msg(67) + "\r\n" + Msg(157));
     EXPECT_EQ(Boxes()[0].caption, "Comport Search");
     if (c.questions > 1) {
       EXPECT_EQ(Boxes()[1].text, Msg(76));

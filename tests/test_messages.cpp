@@ -132,7 +132,7 @@ const std::set<int> kUsedMessages = [] {
     if (n != 86 && n != 93) s.insert(n);
   s.insert(102);
   for (int n = 104; n <= 136; ++n) s.insert(n);
-  for (int n : {138, 139, 140, 145, 146, 147, 148, 149, 150, 151, 155, 156}) s.insert(n);
+  for (int n : {138, 139, 140, 145, 146, 147, 148, 149, 150, 151, 155, 156, 157}) s.insert(n);
   return s;
 }();
 
@@ -146,6 +146,11 @@ TEST(ShippedLists, EveryUsedMessageHasATextInBothLanguages) {
   // The close query breaks its line before the answer it names.
   EXPECT_TRUE(jp.texts[41].contains(QString::fromUtf8("「はい」")));
   EXPECT_TRUE(en.texts[41].contains("\"Yes\""));
+  // The questions of the Yes/No boxes of the port search end as questions.
+  for (int n : {76, 157}) {
+    EXPECT_TRUE(jp.texts[n].endsWith(QString::fromUtf8("？"))) << n;
+    EXPECT_TRUE(en.texts[n].endsWith('?')) << n;
+  }
   // The build dialog tells its two cancel captions apart.
   EXPECT_NE(jp.texts[54], jp.texts[55]);
   EXPECT_NE(en.texts[54], en.texts[55]);

@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/LanguageLists.h"
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "blocks/V_Uss.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Jpeg.h"
+#include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
 #include "tests/support/MainWindowFixture.h"
@@ -228,6 +234,47 @@ TEST_F(OptionsTest, LanguageSwitchRewritesModifiedPagesAndLists) {
   delete dialog;  // gone: no longer rebuilt
   main_->mmEng->trigger();
   EXPECT_EQ(rebuilds, 2);
+}
+
+TEST_F(OptionsTest, UltrasonicListFollowsTheLanguageSwitch) {
+  ASSERT_NE(MsgTbl[0][130], MsgTbl[1][130]);
+  for (QAction* language : {main_->mmEng, main_->mmJpn}) {
+    language->trigger();
+    // The list of the dialog created at start, before it opens again.
+    EXPECT_EQ(frmUss->cmbVar->count(), 27);
+    EXPECT_EQ(frmUss->cmbVar->itemText(1), MsgTbl[LangNo][130] + " A");
+    EXPECT_EQ(frmUss->cmbVar->itemText(26), MsgTbl[LangNo][130] + " Z");
+    EXPECT_EQ(frmUss->cmbVar->currentIndex(), 0);
+  }
+}
+
+// The buttons of a Qt message box as the user reads them.
+QString QtYesText() {
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes);
+  return box.button(QMessageBox::Yes)->text();
+}
+
+TEST_F(OptionsTest, QtOwnTextsFollowEachLanguageSwitch) {
+  main_->mmJpn->trigger();
+  EXPECT_EQ(QtLanguage(), "ja");
+  EXPECT_NE(QtYesText(), "&Yes");  // Qt's Japanese texts come with the program's packages
+  main_->mmEng->trigger();
+  EXPECT_EQ(QtLanguage(), "");
+  EXPECT_EQ(QtYesText(), "&Yes");
+  main_->mmJpn->trigger();
+  EXPECT_EQ(QtLanguage(), "ja");
+  UseQtLanguage("en");
+}
+
+TEST(QtTranslation, WithoutItsFileQtStaysEnglish) {
+  QTemporaryDir noTranslations;
+  ASSERT_TRUE(noTranslations.isValid());
+  UseQtLanguage("en");
+  EXPECT_FALSE(UseQtLanguage("ja", noTranslations.path()));
+  EXPECT_EQ(QtLanguage(), "");
+  EXPECT_EQ(QtYesText(), "&Yes");
+  EXPECT_TRUE(UseQtLanguage("en", noTranslations.path()));  // English needs no file
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // link's reports in the main window (status panel 0, received-line log).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -147,7 +151,8 @@ TEST_F(ComDialogTest, ScanListsExactlyThePortsThatOpen) {
     QTest::mouseClick(dialog->btnPort, Qt::LeftButton);
     QStringList items;
     for (int i = 0; i < dialog->cmbPort->count(); ++i) items << dialog->cmbPort->itemText(i);
-    EXPECT_EQ(items, (QStringList{"COM3", "COM5"}));
+    // Each port with the device its name opens.
+    EXPECT_EQ(items, (QStringList{"COM3  " + board_->SlavePath(), "COM5  " + second.SlavePath()}));
     EXPECT_EQ(dialog->cmbPort->currentText(), "COM7");
     EXPECT_FALSE(dialog->pnlPrgBar->isVisible());
     return Click(dialog, dialog->btnCancel);
@@ -156,6 +161,25 @@ TEST_F(ComDialogTest, ScanListsExactlyThePortsThatOpen) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(board_->Bytes().isEmpty());  // the plain scan sends nothing
   EXPECT_TRUE(second.Bytes().isEmpty());
+}
+
+TEST_F(ComDialogTest, AListedPortIsStoredByItsName) {
+  ports_->Set("COM3", board_->SlavePath());
+  ComSet.PortName = "COM1";
+  RunComCommand([&](TfrmCom* dialog) {
+    const int item = dialog->cmbPort->findText("COM3  " + board_->SlavePath());
+    EXPECT_EQ(item, 2);  // the design list COM1..COM8, each with its device
+    // Chosen with the keyboard from the open list, it shows the name alone.
+    dialog->cmbPort->setFocus();
+    dialog->cmbPort->showPopup();
+    QAbstractItemView* list = dialog->cmbPort->view();
+    list->setCurrentIndex(list->model()->index(item, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(dialog->cmbPort->currentText(), "COM3");
+    return Click(dialog, dialog->btnOk);
+  });
+  EXPECT_EQ(ComSet.PortName, "COM3");
+  EXPECT_TRUE(ReadFileBytes(ProgramIniPath()).contains("PortName=COM3\r\n"));
 }
 
 TEST_F(ComDialogTest, AVerifyingScanStopsAtTheBoard) {
@@ -167,6 +191,39 @@ TEST_F(ComDialogTest, AVerifyingScanStopsAtTheBoard) {
   EXPECT_EQ(dialog.cmbPort->count(), 1);
   EXPECT_EQ(Panel0(), "COM7:OK");
   EXPECT_FALSE(ComSet.Opened);
+}
+
+TEST_F(ComDialogTest, StatusPanelNamesTheDeviceAndShowsALongPortName) {
+  // A COM name: its device in the panel's tooltip.
+  ComSet.PortName = "COM7";
+  ASSERT_TRUE(AutoConnect());
+  EXPECT_EQ(Panel0(), "COM7:OK");
+  EXPECT_TRUE(main_->sBar->Panel(0)->toolTip().contains(board_->SlavePath()));
+
+  // A device path as the port name: shown whole, or shortened from the left
+  // with the whole text in the tooltip.
+  QTemporaryDir links;
+  const QString longPath = links.path() + "/usb-serial-adapter-of-the-classroom-robot-board";
+  ASSERT_TRUE(QFile::link(board_->SlavePath(), longPath));
+  for (const QString& path : {board_->SlavePath(), longPath}) {
+    ComSet.PortName = path;
+    ASSERT_TRUE(AutoConnect()) << path.toStdString();
+    const QString whole = path + ":OK";
+    EXPECT_EQ(Panel0(), whole);
+    const QLabel* panel = main_->sBar->Panel(0);
+    const int room = panel->contentsRect().width();
+    const QFontMetrics metrics = panel->fontMetrics();
+    if (metrics.horizontalAdvance(whole) <= room) {
+      EXPECT_EQ(panel->text(), whole);
+    } else {
+      QString tail = panel->text();  // after the ellipsis: the end of the whole text
+      while (tail.startsWith(QChar(0x2026)) || tail.startsWith('.')) tail.remove(0, 1);
+      EXPECT_TRUE(tail.endsWith(":OK") && whole.endsWith(tail) && tail.size() < whole.size()) << tail.toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(panel->text()), room);
+      EXPECT_EQ(panel->toolTip(), whole);
+    }
+  }
+  EXPECT_GT(main_->sBar->Panel(0)->fontMetrics().horizontalAdvance(longPath), 70);  // the long one was shortened
 }
 
 TEST_F(ComDialogTest, ExpertModeOpensTheLineSettings) {

@@ -58,6 +58,30 @@ TEST(SerialPortNames, TestMapReplacesTheTableButNotPaths) {
   EXPECT_EQ(PortDevice("COM3"), "/dev/ttyUSB2");
 }
 
+TEST(SerialPortNames, ListTextShowsTheDeviceAndGivesBackTheName) {
+  SetPortDeviceMap(nullptr);
+  const struct {
+    const char* text;  // as listed or typed
+    const char* listed;
+    const char* name;  // what is stored
+  } cases[] = {
+      {"COM1", "COM1  /dev/ttyUSB0", "COM1"},
+      {"COM33", "COM33  /dev/ttyACM0", "COM33"},
+      {"COM100", "COM100  /dev/ttyS35", "COM100"},
+      {"com2", "com2  /dev/ttyUSB1", "com2"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},  // a path is its own device
+      {"COM101", "COM101", "COM101"},                    // no device: the name alone
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PortListText(c.text), c.listed) << c.text;
+    EXPECT_EQ(PortNameOfListText(c.listed), c.name) << c.text;
+  }
+  // Typed texts that are no listing stay as typed.
+  for (const char* typed : {"COM1  /dev/ttyUSB5", "COM1 ", "  COM1  /dev/ttyUSB0", "/dev/serial/by-id/x  y"})
+    EXPECT_EQ(PortNameOfListText(typed), typed);
+}
+
 TEST(SerialPort, OpenMakesTheTerminalRawAndExclusive) {
   Pty pty;
   ASSERT_FALSE(pty.path.isEmpty());

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/QtTranslation.h"
 #include "platform/Shell.h"
 #include "setupmenu/MenuIni.h"
 #include "setupmenu/V_Main.h"
@@ -237,6 +240,36 @@ TEST_F(SetupMenuTest, LongTitleIsMadeSmallerToFit) {
       EXPECT_EQ(title->font().pixelSize(), 32);
     }
   }
+}
+
+TEST_F(SetupMenuTest, QtTextsFollowTheLocale) {
+  const QLocale before;
+  const struct {
+    QLocale locale;
+    const char* qtLanguage;
+  } cases[] = {
+      {QLocale(QLocale::Japanese, QLocale::Japan), "ja"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), ""},
+      {QLocale::c(), ""},
+      {QLocale(QLocale::German, QLocale::Germany), ""},  // the menu's own texts are English
+  };
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    ShownMenu menu;
+    EXPECT_EQ(QtLanguage(), c.qtLanguage) << c.locale.name().toStdString();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text() == "&Yes", QtLanguage().isEmpty());
+  }
+  QLocale::setDefault(before);
+  UseQtLanguage("en");
+}
+
+TEST_F(SetupMenuTest, EnterOnTheFocusedCloseButtonClosesTheMenu) {
+  ShownMenu menu;
+  menu.form.btnClose->setFocus();
+  QTest::keyClick(menu.form.btnClose, Qt::Key_Return);
+  EXPECT_FALSE(menu.form.isVisible());
 }
 
 TEST_F(SetupMenuTest, TitleDoubleClickTogglesTheLog) {

@@ -232,6 +232,36 @@ TEST_F(BoxTest, SettingsBoxChangesTheSettingOnlyThroughUpdate) {
   delete frmMsgBox;
 }
 
+TEST_F(BoxTest, EnterPressesTheFocusedButton) {
+  // The settings box: the focus starts on Yes (the question before a build);
+  // moved to No, Enter answers No.
+  struct Case {
+    bool onNo;
+    int result;
+  };
+  for (const Case& c : {Case{false, mrOk}, Case{true, mrCancel}}) {
+    SetModalHandler([&](QWidget*) {
+      if (c.onNo) frmMsgBox->btnCancel->setFocus();
+      EXPECT_EQ(frmMsgBox->focusWidget(), c.onNo ? frmMsgBox->btnCancel : frmMsgBox->btnOk);
+      QTest::keyClick(frmMsgBox->focusWidget(), Qt::Key_Return);
+      return frmMsgBox->result();
+    });
+    EXPECT_EQ(AskSettingsBox(TfrmMsgBox::kBuildJobMode), c.result) << c.onNo;
+  }
+  delete frmMsgBox;
+
+  // The start-up window's OK, by the keypad's Enter.
+  LangNo = 2;
+  TfrmStartup form;
+  form.show();
+  Click(form.rbEng);
+  form.btnOk->setFocus();
+  QTest::keyClick(form.btnOk, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), mrOk);
+  EXPECT_EQ(LangNo, 1);
+}
+
 // --- Version box ----------------------------------------------------------------------------
 
 TEST_F(BoxTest, VersionBoxIconByEdition) {
