@@ -1,5 +1,7 @@
 #include "blocks/BuildSource.h"
 
+#include <vector>
+
 namespace CodeGen {
 
 QString WriteFailureText(const QString& path) {
@@ -15,6 +17,24 @@ bool Save(const Listing& listing, const QString& path, BuildFailure& failure) {
   failure.text = WriteFailureText(path);
   return false;
 }
+
+// A document's blocks as the generator reads them.
+class DocBlocks {
+ public:
+  explicit DocBlocks(const TPageDoc& doc) {
+    records_.reserve(doc.Blocks().size());
+    for (const TBlockRec& b : doc.Blocks())
+      records_.push_back(
+          {.sno = b.sno, .level = b.level, .cno = b.cno, .val1 = b.val1, .val2 = b.val2, .val3 = b.val3, .cmt = b.cmt});
+    for (const QWEAVE& r : records_) pointers_.push_back(&r);
+  }
+  const QWEAVE* const* Data() const { return pointers_.data(); }
+  int Count() const { return static_cast<int>(pointers_.size()); }
+
+ private:
+  std::vector<QWEAVE> records_;
+  std::vector<const QWEAVE*> pointers_;
+};
 
 }  // namespace
 
@@ -39,13 +59,14 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, TBoardSetup&
     const SubProgramList subs = CollectSubPrograms(main.blocks, main.count);
     EmitPrototypes(subs, listing);
     for (const auto& [number, fileName] : subs) {
-      const bool loaded = pages.LoadSubProgram(number, fileName);
+      TPageDoc sub;
+      const bool loaded = pages.LoadSubProgram(number, fileName, sub);
       if (loaded) {
-        const PageRef sub = pages.Page(number);
-        EmitProgram({.blocks = sub.blocks,
-                     .count = sub.count,
+        const DocBlocks blocks(sub);
+        EmitProgram({.blocks = blocks.Data(),
+                     .count = blocks.Count(),
                      .page = number,
-                     .programName = ProgramNameFromPath(sub.filePath),
+                     .programName = ProgramNameFromPath(sub.Path),
                      .isTop = false},
                     setup, listing);
       }

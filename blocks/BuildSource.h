@@ -2,10 +2,12 @@
 // The source of one build: V_Type.h and the listing saved as User.c, made from
 // the current page and, for the Main page, the sub-programs it calls. The
 // pages are reached through PageAccess, so the build dialog hands in the page
-// windows and tests hand in pages of their own.
+// windows and tests hand in pages of their own. Sub-programs are read into
+// page documents; no window is opened for them.
 #include <QString>
 
 #include "blocks/CodeGen.h"
+#include "core/PageDoc.h"
 
 namespace CodeGen {
 
@@ -21,10 +23,12 @@ class PageAccess {
   virtual ~PageAccess() = default;
   // A page that is open.
   virtual PageRef Page(int page) = 0;
-  // Opens sub-program page `page` when it is not open, makes it current and
-  // loads the file named by a call block; false when the file was not read.
-  virtual bool LoadSubProgram(int page, const QString& fileName) = 0;
-  // Closes a sub-program page.
+  // Reads the sub-program named by a call block of the Main page into `doc`
+  // (its path included); a page of that number that is open is taken as it
+  // stands. False when the file was not read.
+  virtual bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) = 0;
+  // Called once the build is done with sub-program `page`: a page of that
+  // number that is open closes, so a build leaves no sub-program page open.
   virtual void CloseSubProgram(int page) = 0;
   // Makes the Main page current and reads it again from its file (and with it
   // the file's set-up); false when the file was not read.

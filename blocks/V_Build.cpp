@@ -25,6 +25,7 @@
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
 #include "editor/FileNames.h"
+#include "editor/PageLoad.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
@@ -46,7 +47,10 @@ constexpr int kTopHeight = 65;
 constexpr int kErrorPaneHeight = 150;
 const QString kFileError = QStringLiteral("File Error");
 
-// The pages as the build reaches them: the page windows of the main window.
+// The pages as the build reaches them: the Main page and the current page are
+// page windows; the sub-programs are read from their files into documents.
+// An open sub-program page is built as it stands and closed afterwards, and
+// the Main page is read again from its file, as a build always did.
 class PageWindows : public CodeGen::PageAccess {
  public:
   CodeGen::PageRef Page(int page) override {
@@ -54,12 +58,19 @@ class PageWindows : public CodeGen::PageAccess {
     if (!form) return {};
     return {form->Blocks, form->BlockCount, form->windowTitle(), form->StatusText(2)};
   }
-  bool LoadSubProgram(int page, const QString& fileName) override {
-    if (frmMain->Page(page)) return true;  // open already: built as it stands
-    frmMain->OpenPage(page);
+  bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
+    if (TfrmProg* open = frmMain->Page(page)) {
+      std::vector<TBlockRec> blocks;
+      for (int i = 0; i < open->BlockCount; ++i) {
+        const QWEAVE& b = *open->Blocks[i];
+        blocks.push_back({b.sno, b.level, b.cno, b.val1, b.val2, b.val3, b.cmt});
+      }
+      doc.Assign(std::move(blocks));
+      doc.Path = open->StatusText(2);
+      return true;
+    }
     const QString path = SubProgramPath(fileName, DatPath_);
-    TfrmProg* form = frmMain->Page(page);
-    return form && !path.isEmpty() && form->LoadPage(path);
+    return !path.isEmpty() && LoadFlowDocument(path, doc) == PageLoad::Loaded;
   }
   void CloseSubProgram(int page) override { frmMain->ClosePage(page); }
   bool ReloadMain() override {

@@ -20,7 +20,6 @@ class TLayoutPanel;
 class TGridImage;
 class TPageBase;
 class TStatusPanels;
-struct FlowRecord;
 
 class TfrmProg : public QMdiSubWindow {
   Q_OBJECT
@@ -196,8 +195,6 @@ class TfrmProg : public QMdiSubWindow {
   bool ClipHasRoomFor(int p, bool adds) const;
   void CreateBlockControls(int index);
   void MaterializeControls();
-  void TakeSetupRecord(const FlowRecord& record, bool mainFile);
-  void AddLoadedBlock(const FlowRecord& record);
   void ProcessPendingMessages();
   bool controlsLive_ = false;  // block controls exist (the page has been shown)
 };

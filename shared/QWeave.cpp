@@ -5,10 +5,7 @@ TEditBuf EditBuf;
 int BlockLevel(const QWEAVE* const* blocks, int i, int sno) {
   if (i <= 0) return 0;
   const QWEAVE* prev = blocks[i - 1];
-  int level = prev->level;
-  if (OpensLevel(prev->sno)) ++level;
-  if (ClosesLevel(sno)) --level;
-  return level < 0 ? 0 : level;
+  return LevelAfter(prev->level, prev->sno, sno);
 }
 
 int BlockExtentEnd(const QWEAVE* const* blocks, int count, int start) {

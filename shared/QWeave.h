@@ -91,6 +91,13 @@ constexpr bool OpensStructure(int sno) { return sno == kIf || sno == kWhile || s
 // Kinds that stand one level up from their predecessor's inner level.
 constexpr bool ClosesLevel(int sno) { return sno == kEnd || sno == kElseIf || sno == kElse; }
 
+// Level of a block of kind `sno` placed below a block of kind `prevSno` on
+// level `prevLevel`.
+constexpr int LevelAfter(int prevLevel, int prevSno, int sno) {
+  const int level = prevLevel + (OpensLevel(prevSno) ? 1 : 0) - (ClosesLevel(sno) ? 1 : 0);
+  return level < 0 ? 0 : level;
+}
+
 // Level of a block of kind `sno` placed at index i, its predecessor being
 // blocks[i - 1] (which must exist for i > 0).
 int BlockLevel(const QWEAVE* const* blocks, int i, int sno);

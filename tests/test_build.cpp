@@ -1,6 +1,7 @@
 // The build dialog and the main window's build commands, run offscreen with
 // the installation's stand-in build scripts.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
+#include "blocks/SetupCodec.h"
 #include "blocks/V_Build.h"
 #include "editor/FileNames.h"
 #include "editor/Settings.h"
@@ -434,6 +438,93 @@ TEST_F(BuildTest, SubProgramsAreLoadedBuiltAndClosed) {
   EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n"));
   EXPECT_FALSE(PageOpen[1]);
   EXPECT_EQ(MainPage()->BlockCount, 2);
+}
+
+// Counts the page windows that are shown.
+class PageWindowCounter : public QObject {
+ public:
+  PageWindowCounter() { qApp->installEventFilter(this); }
+  ~PageWindowCounter() override { qApp->removeEventFilter(this); }
+  int shown = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<TfrmProg*>(watched)) ++shown;
+    return false;
+  }
+};
+
+TEST_F(BuildTest, SubProgramsAreReadFromTheirFilesWithoutAPageWindow) {
+  // Three sub-program files, saved with a set-up of their own (a servo on
+  // CN2): nested structures, an LCD line, the timer interrupt.
+  PageWindowCounter windows;
+  const int mainModes[kConnCount] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 0};
+  std::copy(std::begin(mainModes), std::end(mainModes), ConnMode);
+  ConnMode[1] = kModeServo;
+  EncodeSetupVal();
+  const auto savedSub = [&](int page, const QString& name, const std::function<void(TfrmProg*)>& fill) {
+    main_->OpenPage(page);
+    fill(ProgPages[page]);
+    ASSERT_TRUE(ProgPages[page]->SavePage(DatPath_ + name));
+    main_->ClosePage(page);
+  };
+  savedSub(1, "Back.Qwf", [&](TfrmProg* p) {
+    Add(p, kFor, 5, 2);
+    Add(p, kIf, 14, 50, 61);
+    Add(p, kMotorBwd, kMotorBwd, -40, -40);
+    Add(p, kElse, 0);
+    Add(p, kWait, kWait, 30);
+    p->CreateBlock(p->BlockCount, kEnd, kEndOfIf);
+    p->CreateBlock(p->BlockCount, kEnd, kEndOfFor);
+  });
+  savedSub(2, "Show.Qwf", [&](TfrmProg* p) {
+    Add(p, kLcd, kLcd, 0, 0, 0, "Hello");
+    Add(p, kWait, kWait, 250);
+  });
+  savedSub(kTimerPage, "Tick.Qwf", [&](TfrmProg* p) { Add(p, kVar, 31, 11, 1); });
+
+  // The Main page with the set-up of its own.
+  std::copy(std::begin(mainModes), std::end(mainModes), ConnMode);
+  EncodeSetupVal();
+  CurPage = 0;
+  SavedMain("Calls.Qwf", [&](TfrmProg* page) {
+    Add(page, kSubCall, 9, 1, 0, 0, "Back");
+    Add(page, kSubCall, 9, kTimerPage, 0, 0, "Tick");
+    Add(page, kWhile, 14, 50, 61);
+    Add(page, kSubCall, 9, 2, 0, 0, "Show");
+    page->CreateBlock(page->BlockCount, kEnd, kEndOfWhile);
+  });
+
+  ASSERT_EQ(windows.shown, 3);  // the counter sees a page window open
+  windows.shown = 0;
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!")) << BoxText("File Error").toStdString();
+  EXPECT_EQ(windows.shown, 0);
+  for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(PageOpen[p]) << p;
+  EXPECT_EQ(MainPage()->BlockCount, 5);
+  EXPECT_EQ(CurPage, 0);
+
+  const QByteArray userC = ReadFileBytes(buildDir_ + "User.c");
+  const QString golden = QStringLiteral(QWEAVE_SOURCE_DIR "/tests/data/codegen/build_sub_files.c");
+  if (qEnvironmentVariableIsSet("QWEAVE_UPDATE_GOLDEN")) WriteFileBytes(golden, userC);
+  EXPECT_EQ(userC, ReadFileBytes(golden)) << userC.toStdString();
+}
+
+TEST_F(BuildTest, OpenSubProgramPageIsBuiltAsItStandsAndClosed) {
+  main_->OpenPage(1);
+  Add(ProgPages[1], kMotorBwd, kMotorBwd, -40, -40);
+  ASSERT_TRUE(ProgPages[1]->SavePage(DatPath_ + "Back.Qwf"));
+  Add(ProgPages[1], kWait, kWait, 70);  // not saved
+  CurPage = 0;
+  SavedMain("Calls.Qwf", [&](TfrmProg* page) { Add(page, kSubCall, 9, 1, 0, 0, "Back"); });
+  PageWindowCounter windows;
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!")) << BoxText("File Error").toStdString();
+  EXPECT_EQ(windows.shown, 0);
+  EXPECT_FALSE(PageOpen[1]);
+  const QString source = FromAnsi(ReadFileBytes(buildDir_ + "User.c"));
+  EXPECT_TRUE(source.contains("// Program Name : Back.C\r\n")) << source.toStdString();
+  EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n  wait_ms(70);\r\n")) << source.toStdString();
 }
 
 TEST_F(BuildTest, SubProgramInAnotherFolderIsBuiltFromThere) {

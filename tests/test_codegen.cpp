@@ -621,9 +621,9 @@ TEST_F(CodeGenTest, SavedLinesLoseOnlyTheirPrefix) {
 // ---------------------------------------------------------------------------
 // Whole builds
 
-// Pages and flow files in memory, as the build dialog reaches them through the
-// page windows: loading a sub-program opens its page, the Main page reloads
-// from its file.
+// Pages and flow files in memory, as the build dialog reaches them: a
+// sub-program is read from its file into a document, an open sub-program page
+// is closed once built, the Main page reloads from its file.
 class MemoryPages : public PageAccess {
  public:
   std::map<QString, TestPage> files;  // by file name
@@ -635,14 +635,12 @@ class MemoryPages : public PageAccess {
   PageRef Page(int page) override {
     return {pages[page].data(), pages[page].count(), Caption(page), paths[page]};
   }
-  bool LoadSubProgram(int page, const QString& fileName) override {
+  bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
     log << QStringLiteral("load %1 %2").arg(page).arg(fileName);
-    open[page] = true;
-    paths[page] = fileName;
-    pages[page] = TestPage();
     auto it = files.find(fileName);
     if (it == files.end()) return false;
-    pages[page] = it->second;
+    doc.Path = fileName;
+    for (const QWEAVE& b : it->second.records) doc.Append({b.sno, 0, b.cno, b.val1, b.val2, b.val3, b.cmt});
     return true;
   }
   void CloseSubProgram(int page) override {

@@ -1,0 +1,89 @@
+#include "editor/PageLoad.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include "blocks/SetupCodec.h"
+#include "editor/FileNames.h"
+#include "editor/FlowFile.h"
+#include "editor/PaletteButton.h"
+#include "editor/V_Main.h"
+#include "shared/Globals.h"
+#include "shared/SetupData.h"
+
+namespace {
+
+void ShowSetupButton(bool shown) {
+  frmMain->mmSetupButton->setChecked(shown);
+  frmMain->btnSetup->setVisible(shown);
+}
+
+void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc) {
+  if (mainFile) {
+    SetupRec.cno = record.cno;
+    SetupRec.cmt = record.cmt;
+    SetupRec.val1 = record.val1;
+    SetupRec.val2 = record.val2;
+    SetupRec.val3 = record.val3;
+  }
+  const int val[3] = {record.val1, record.val2, record.val3};
+  DecodeSetupVal(record.cno, val);
+  if (const int wanted = SetupButtonAfterSetupRecord(); wanted != 0) ShowSetupButton(wanted > 0);
+  // Written by an older release: the next save writes the present layout.
+  if (!record.numberedZero) doc.Modified = true;
+}
+
+// A block takes from its line only the fields its kind has: an END its kind,
+// the kinds without a command nothing.
+TBlockRec BlockOfRecord(const FlowRecord& r) {
+  TBlockRec block;
+  block.sno = r.sno;
+  if (r.sno == kEnd) {
+    block.cno = r.cno;
+  } else if (HasCommandButton(r.sno)) {
+    block.cno = r.cno;
+    block.val1 = r.val1;
+    block.val2 = r.val2;
+    block.val3 = r.val3;
+    block.cmt = r.cmt;
+  }
+  return block;
+}
+
+}  // namespace
+
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const std::function<void()>& onRead) {
+  const QString file = FlowFileToOpen(path);
+  FlowFileData data;
+  const FlowReadResult read = ReadFlowFile(file, data);
+  if (read != FlowReadResult::Ok) {
+    if (read == FlowReadResult::NotFlowFile) ReportNotFlowFile(file);
+    return PageLoad::NotRead;
+  }
+  if (onRead) onRead();
+
+  doc.Clear();
+  doc.Path = path;
+  doc.Modified = false;
+  ShowSetupButton(false);
+  if (ProductNo < 3) {
+    SetupFlags.useLcd = false;
+    frmMain->btnLcd->hide();
+  }
+  if (!AcceptFlowFile(data)) return PageLoad::Declined;
+
+  if (data.isMain)
+    for (int k = 0; k < kConnCount; ++k)
+      if (data.connNameSet[k]) ConnName[k] = data.connName[k];
+  for (const FlowRecord& record : data.records) {
+    if (record.isSetup()) {
+      TakeSetupRecord(record, data.isMain, doc);
+      continue;
+    }
+    doc.Append(BlockOfRecord(record));
+    if (SetFlagsForBlock(record)) frmMain->btnLcd->show();
+  }
+  if (SetupButtonWantedByFlags()) ShowSetupButton(true);
+  ReportDamagedLines(file, data);
+  return PageLoad::Loaded;
+}
