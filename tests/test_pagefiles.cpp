@@ -13,12 +13,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <tuple>
 
 #include "tests/support/TestEnv.h"
 #include "editor/BlockButton.h"
 #include "editor/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/FlowFile.h"
+#include "editor/PageLoad.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
@@ -252,6 +254,56 @@ TEST_F(PageFileTest, OlderSetUpLineMarksThePageModifiedAndBlocksSetFlags) {
   EXPECT_TRUE(SetupFlags.adv);
   EXPECT_FALSE(main_->btnLcd->isHidden());
   EXPECT_TRUE(main_->mmSetupButton->isChecked());  // adv wants the set-up button
+}
+
+TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
+  QByteArray bytes = "Title:Sub-4 [ Doc ] " + main_->windowTitle().toLatin1() + "\r\n";
+  bytes += "[0001]:sno:08,cno:07,val:411111-110000,cmt:\r\n";  // older numbering
+  bytes += "[0002]:sno:01,cno:14,val:000050-000061-000000,cmt:if\r\n";
+  bytes += "[0003]:sno:03,cno:05,val:000007-000008-000009,cmt:stray\r\n";  // ELSE keeps no fields
+  bytes += "[0004]:sno:29,cno:29,val:000250-000000-000000,cmt:wait\r\n";
+  bytes += "[0005]:sno:00,cno:02,val:000001-000000-000000,cmt:x\r\n";  // END keeps its kind only
+  bytes += "[0006]:sno:41,cno:41,val:000001-000000,cmt:Hello\r\n";
+  WriteFileBytes(work_ + "Doc.Qwf", bytes);
+  main_->btnLcd->hide();
+
+  TPageDoc doc;
+  ASSERT_EQ(LoadFlowDocument(work_ + "Doc", doc), PageLoad::Loaded);
+  EXPECT_EQ(doc.Path, work_ + "Doc");
+  EXPECT_TRUE(doc.Modified);
+  struct Expected {
+    int sno, level, cno, v1, v2, v3;
+    const char* cmt;
+  };
+  const Expected expected[] = {{kIf, 0, 14, 50, 61, 0, "if"},     {kElse, 0, 0, 0, 0, 0, ""},
+                               {kWait, 1, kWait, 250, 0, 0, "wait"}, {kEnd, 0, kEndOfIf, 0, 0, 0, ""},
+                               {kLcd, 0, kLcd, 1, 0, 0, "Hello"}};
+  ASSERT_EQ(doc.Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    const TBlockRec& b = doc.At(i);
+    const Expected& e = expected[i];
+    EXPECT_EQ(std::tie(b.sno, b.level, b.cno, b.val1, b.val2, b.val3),
+              std::tie(e.sno, e.level, e.cno, e.v1, e.v2, e.v3))
+        << i;
+    EXPECT_EQ(b.cmt, e.cmt) << i;
+  }
+  for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(PageOpen[p]) << p;
+  // What loading does besides the blocks: the set-up and the LCD button.
+  EXPECT_EQ(ConnMode[0], 4);
+  EXPECT_TRUE(SetupFlags.useLcd);
+  EXPECT_FALSE(main_->btnLcd->isHidden());
+
+  // A file that is not read leaves the document as it was; a declined older
+  // file leaves it empty.
+  WriteFileBytes(work_ + "Junk.Qwf", "no title\r\n");
+  EXPECT_EQ(LoadFlowDocument(work_ + "Junk", doc), PageLoad::NotRead);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Missing", doc), PageLoad::NotRead);
+  EXPECT_EQ(doc.Count(), 5);
+  WriteFileBytes(work_ + "Older.Qwf", "Title:Sub-4 [ Older ] Q-Weave [ Ver.20130101 ]\r\n"
+                                      "[0001]:sno:29,cno:29,val:000250-000000,cmt:\r\n");
+  QueueAnswer(IDNO);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Older", doc), PageLoad::Declined);
+  EXPECT_EQ(doc.Count(), 0);
 }
 
 TEST_F(PageFileTest, LoadFailuresLeaveTheRightPage) {
