@@ -52,15 +52,16 @@ TBlockRec BlockOfRecord(const FlowRecord& r) {
 
 }  // namespace
 
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const std::function<void()>& onRead) {
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const PageLoadSteps& steps) {
   const QString file = FlowFileToOpen(path);
   FlowFileData data;
   const FlowReadResult read = ReadFlowFile(file, data);
   if (read != FlowReadResult::Ok) {
+    if (steps.notRead) steps.notRead(file);
     if (read == FlowReadResult::NotFlowFile) ReportNotFlowFile(file);
     return PageLoad::NotRead;
   }
-  if (onRead) onRead();
+  if (steps.read) steps.read();
 
   doc.Clear();
   doc.Path = path;
@@ -83,6 +84,7 @@ PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const std::functio
     doc.Append(BlockOfRecord(record));
     if (SetFlagsForBlock(record)) frmMain->btnLcd->show();
   }
+  if (steps.loaded) steps.loaded();
   if (SetupButtonWantedByFlags()) ShowSetupButton(true);
   ReportDamagedLines(file, data);
   return PageLoad::Loaded;

@@ -14,7 +14,14 @@
 
 enum class PageLoad { NotRead, Declined, Loaded };
 
-// `path` as a page names it (see FlowFileToOpen). `onRead` runs once the file
-// has been read, before anything is asked. A file of an older release that
-// is taken marks the document modified.
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const std::function<void()>& onRead = {});
+// What a page window does at the steps of loading, so that it happens in the
+// order a user sees it: every step may be left empty.
+struct PageLoadSteps {
+  std::function<void(const QString& file)> notRead;  // before the box about a file that is not a flow file
+  std::function<void()> read;                        // the file is read, nothing asked yet
+  std::function<void()> loaded;                      // `doc` holds the blocks, damaged lines not reported yet
+};
+
+// `path` as a page names it (see FlowFileToOpen). A file of an older release
+// that is taken marks the document modified.
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const PageLoadSteps& steps = {});

@@ -37,36 +37,34 @@ bool TfrmProg::SavePage(const QString& path) {
 bool TfrmProg::LoadPage(const QString& path) {
   TPageDoc doc;
   std::optional<TPageBusy> busy;
-  const PageLoad load = LoadFlowDocument(path, doc, [&] {
+  PageLoadSteps steps;
+  steps.notRead = [this](const QString& file) { sBar->SetText(2, QStringLiteral("Can't Open ... ") + file); };
+  steps.read = [&] {
     busy.emplace();
     ClearPage();
     sBar->SetText(2, path);
-  });
-  if (load == PageLoad::NotRead) {
-    sBar->SetText(2, QStringLiteral("Can't Open ... ") + FlowFileToOpen(path));
-    return false;
-  }
-  if (load == PageLoad::Declined) return false;
-  SetPageCaption(BaseFileName(path));
-
-  // The blocks are created as records first. A page on screen gets its
-  // controls when the application next handles its events.
-  const bool live = controlsLive_;
-  controlsLive_ = false;
-  for (const TBlockRec& record : doc.Blocks()) {
-    const int index = BlockCount;
-    CreateBlock(index, record.sno, record.cno);
-    if (!HasCommandButton(record.sno)) continue;
-    QWEAVE* block = Blocks[index];
-    block->cno = record.cno;
-    block->val1 = record.val1;
-    block->val2 = record.val2;
-    block->val3 = record.val3;
-    block->cmt = record.cmt;
-    RedrawBlock(index);
-  }
-  if (live) QTimer::singleShot(0, this, [this] { MaterializeControls(); });
-  ShowBlockPos(BlockCount - 1);
-  if (doc.Modified) SetModified(true);
-  return true;
+  };
+  steps.loaded = [&] {
+    SetPageCaption(BaseFileName(path));
+    // The blocks are created as records first. A page on screen gets its
+    // controls when the application next handles its events.
+    const bool live = controlsLive_;
+    controlsLive_ = false;
+    for (const TBlockRec& record : doc.Blocks()) {
+      const int index = BlockCount;
+      CreateBlock(index, record.sno, record.cno);
+      if (!HasCommandButton(record.sno)) continue;
+      QWEAVE* block = Blocks[index];
+      block->cno = record.cno;
+      block->val1 = record.val1;
+      block->val2 = record.val2;
+      block->val3 = record.val3;
+      block->cmt = record.cmt;
+      RedrawBlock(index);
+    }
+    if (live) QTimer::singleShot(0, this, [this] { MaterializeControls(); });
+    ShowBlockPos(BlockCount - 1);
+    if (doc.Modified) SetModified(true);
+  };
+  return LoadFlowDocument(path, doc, steps) == PageLoad::Loaded;
 }
