@@ -1,15 +1,11 @@
 // The page's flow-program file: saving and loading a page.
-#include <QAction>
-#include <QPushButton>
 #include <QTimer>
 
 #include <optional>
 
-#include "blocks/SetupCodec.h"
 #include "editor/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/PageLoad.h"
-#include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/FileSave.h"
