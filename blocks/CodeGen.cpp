@@ -1,5 +1,6 @@
 #include "blocks/CodeGen.h"
 
+#include "core/BlockCodecs.h"
 #include "editor/Captions.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -193,21 +194,16 @@ QString ReceiverCondition(const QWEAVE& b) {
 }  // namespace
 
 QString CameraCondition(const QWEAVE& b) {
-  const int sig = b.val1 / 100000;
-  const int g = (b.val1 / 100) % 1000;
-  const int z = b.val1 % 10;
-  const int w = b.val2 / 1000;
-  const int h = b.val2 % 1000;
-  if (sig == 0) return QStringLiteral("i2c_get_pixy()");
+  const TCameraFields f = DecodeCamera(ValuesOf(b));
+  if (f.signature == 0) return QStringLiteral("i2c_get_pixy()");
   QString text;
-  if (g > 0) {
-    const int mask = (g % 10 & 7) | ((g / 10 % 10 & 7) << 4) | ((g / 100 % 10 & 7) << 8);
-    text = QString::asprintf("chk_pixydat_p(%d, 0x%04X)", sig, mask);
-    if (z > 0) text += QLatin1String(" && ");
+  if (f.position) {
+    text = QString::asprintf("chk_pixydat_p(%d, 0x%04X)", f.signature, CameraCellMask(f.cells));
+    if (f.sizeTest > 0) text += QLatin1String(" && ");
   }
-  if (z == 1 || z == 2)
-    text += QString::asprintf("get_pixydat_s(%d) ", sig) + CmpOp(z - 1) +
-            QString::asprintf(" ((UINT)%d * (UINT)%d)", w, h);
+  if (f.sizeTest == kCameraSmaller || f.sizeTest == kCameraLarger)
+    text += QString::asprintf("get_pixydat_s(%d) ", f.signature) + CmpOp(f.sizeTest - 1) +
+            QString::asprintf(" ((UINT)%d * (UINT)%d)", f.width, f.height);
   return text;
 }
 
@@ -229,7 +225,7 @@ QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
       return QString::asprintf("get_Lat(CN%d) == ", b.val1 + 1) + CommonText::LevelConst[OneBit(b.val2)];
     case 43: return ReceiverCondition(b);
     case 44: return UssCondition(b);
-    case 45: return CameraCondition(b);
+    case kCondCamera: return CameraCondition(b);
     default: return QString();
   }
 }
@@ -366,9 +362,11 @@ void EmitStatement(const QWEAVE& b, int forNumber, int page, const TBoardSetup& 
                                  QStringLiteral(");"));
       break;
     case kPwm: EmitPwm(b, level, out); break;
-    case kServo:
-      out.AddCodeLine(level, QString::asprintf("cn%d_servo(%d);", b.val1 / 10000, (b.val1 % 1000) * 20 + 500));
+    case kServo: {
+      const TServoFields f = DecodeServo(ValuesOf(b));
+      out.AddCodeLine(level, QString::asprintf("cn%d_servo(%d);", f.connector, ServoPulse(f.position)));
       break;
+    }
     case kOut:
       out.AddCodeLine(level, QString::asprintf("set_Lat(CN%d, ", b.val1 + 1) +
                                  CommonText::LevelConst[OneBit(b.val2)] + QStringLiteral(");"));

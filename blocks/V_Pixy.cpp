@@ -26,7 +26,6 @@ constexpr int kOkWidth = 72;
 constexpr int kSignatures = 7;
 constexpr QSize kGlyphSize{64, 28};
 constexpr QSize kPictureSize{240, 150};  // stands for the camera's 320 x 200
-constexpr int kCellValue[9] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
 // Base panel sizes of the three layouts.
@@ -226,25 +225,21 @@ void TfrmPixy::LayOut() {
 
 void TfrmPixy::FormShow() {
   const TEditBuf& b = EditBuf;
-  const int sig = b.val1 / 100000;
-  const int grid = (b.val1 / 100) % 1000;
-  const int sizeOp = b.val1 % 10;
+  const TCameraFields f = DecodeCamera(ValuesOf(b));
 
-  SelectItemOrFirst(cmbSigNo, sig);
+  SelectItemOrFirst(cmbSigNo, f.signature);
   {
     const QSignalBlocker blockPosition(ckPosition);
     const QSignalBlocker blockSize(ckSize);
-    ckPosition->setChecked(grid >= 1);
-    if (grid >= 1) {
-      const int rows[3] = {grid % 10, grid / 10 % 10, grid / 100};
-      for (int i = 0; i < 9; ++i) PixyPos[i] = (rows[i / 3] >> (i % 3)) & 1;
-    }
-    ckSize->setChecked(sizeOp == 1 || sizeOp == 2);
+    ckPosition->setChecked(f.position);
+    if (f.position)
+      for (int i = 0; i < kCameraCells; ++i) PixyPos[i] = (f.cells >> i) & 1;
+    ckSize->setChecked(f.sizeTest == kCameraSmaller || f.sizeTest == kCameraLarger);
   }
-  btnLimitTag = sizeOp == 2 ? 1 : 0;
+  btnLimitTag = f.sizeTest == kCameraLarger ? 1 : 0;
   ShowLimitDirection();
 
-  SetLimits(b.val2 / 1000, b.val2 % 1000);
+  SetLimits(f.width, f.height);
   PaintCells();
   LayOut();
 
@@ -284,25 +279,23 @@ void TfrmPixy::btnLimitClick() {
 
 // --- Buttons --------------------------------------------------------------------------------
 
-int TfrmPixy::Grid() const {
-  int grid = 0;
-  for (int i = 0; i < 9; ++i)
-    if (PixyPos[i]) grid += kCellValue[i];
-  return grid;
+int TfrmPixy::Cells() const {
+  int cells = 0;
+  for (int i = 0; i < kCameraCells; ++i)
+    if (PixyPos[i]) cells |= 1 << i;
+  return cells;
 }
 
 void TfrmPixy::btnOkClick() {
   TEditBuf& b = EditBuf;
-  const int sig = cmbSigNo->currentIndex();
-  if (sig <= 0) {
-    b.val1 = b.val2 = b.val3 = 0;
-  } else {
-    const int grid = ckPosition->isChecked() ? Grid() : 0;
-    const int sizeOp = !ckSize->isChecked() ? 0 : btnLimitTag == 1 ? 2 : 1;
-    b.val1 = sig * 100000 + grid * 100 + sizeOp;
-    b.val2 = pnlXsizeTag * 1000 + pnlYsizeTag;
-    b.val3 = 0;
-  }
+  TCameraFields f;
+  f.signature = std::max(0, cmbSigNo->currentIndex());
+  f.position = ckPosition->isChecked();
+  f.cells = f.position ? Cells() : 0;
+  f.sizeTest = !ckSize->isChecked() ? kCameraNoSize : btnLimitTag == 1 ? kCameraLarger : kCameraSmaller;
+  f.width = pnlXsizeTag;
+  f.height = pnlYsizeTag;
+  StoreValues(b, EncodeCamera(f));
   b.cmt = edtCmt->text();
   done(mrOk);
 }

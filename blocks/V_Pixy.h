@@ -7,6 +7,7 @@
 //   grid: one decimal digit per row (units = top row), one bit per column;
 //   sizeOp: 0 no size test, 1 smaller, 2 larger. "Get Pixy" stores 0, 0, 0.
 #include "blocks/CommandDialog.h"
+#include "core/BlockCodecs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +41,7 @@ class TfrmPixy : public TCommandDialog {
 
   // The cells that the position test looks at; kept from one use to the next
   // when a block has no position test.
-  bool PixyPos[9] = {};
+  bool PixyPos[kCameraCells] = {};
 
   void FormShow();
   void btnOkClick();
@@ -56,8 +57,8 @@ class TfrmPixy : public TCommandDialog {
   void btnYupClick();
   void btnLimitClick();
 
-  // The grid digits of the lit cells.
-  int Grid() const;
+  // The lit cells, bit i for cell i + 1.
+  int Cells() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/SetupData.h"
@@ -89,10 +90,11 @@ void TfrmServo::FormShow() {
   // A stored CN7 or CN8 stays even when it is no servo any more; any other
   // connector number (a new block) takes the servo connector, and CN7 when
   // neither is one, so that the block always names a servo connector.
-  int index = EditBuf.val1 / 10000 - 1;
+  const TServoFields f = DecodeServo(ValuesOf(EditBuf));
+  int index = f.connector - 1;
   if (index != kCn7 && index != kCn8) index = IsServo(kCn7) ? kCn7 : IsServo(kCn8) ? kCn8 : kCn7;
   ShowConnector(index);
-  SetTrackPosition(tBar, EditBuf.val1 % 1000);
+  SetTrackPosition(tBar, f.position);
 
   lblCmt->setText(Msg(125));
   edtCmt->setText(EditBuf.cmt);
@@ -115,7 +117,7 @@ void TfrmServo::StepClick(int step) {
 
 void TfrmServo::btnOkClick() {
   TEditBuf& b = EditBuf;
-  b.val1 = (btnCNTag + 1) * 10000 + tBar->value();
+  b.val1 = EncodeServo({btnCNTag + 1, tBar->value()}).val1;  // val2 and val3 stay
   b.cno = b.sno;
   b.cmt = edtCmt->text();
   done(mrOk);

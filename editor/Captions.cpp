@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/BlockCodecs.h"
 #include "shared/CommonText.h"
 
 const QString VarRelationText[kVarRelationCount] = {
@@ -158,7 +159,8 @@ QString PwmCaption(const QWEAVE& b) {
 }
 
 QString ServoCaption(const QWEAVE& b) {
-  return QStringLiteral("CN%1: %2%").arg(b.val1 / 10000).arg(Pad(b.val1 % 1000, 3));
+  const TServoFields f = DecodeServo(ValuesOf(b));
+  return QStringLiteral("CN%1: %2%").arg(f.connector).arg(Pad(f.position, 3));
 }
 
 QString OutCaption(const QWEAVE& b) {
@@ -230,25 +232,18 @@ QString FileNamePart(const QString& path) {
 }
 
 QString CameraText(const QWEAVE& b) {
-  const int sig = b.val1 / 100000;
-  const int pos = (b.val1 / 100) % 1000;
-  const int size = b.val1 % 10;
-  if (sig == 0) return QStringLiteral("Get Pixy");
-  QString s = QStringLiteral("PixySig%1: ").arg(sig);
-  if (pos > 0) {
+  const TCameraFields f = DecodeCamera(ValuesOf(b));
+  if (f.signature == 0) return QStringLiteral("Get Pixy");
+  QString s = QStringLiteral("PixySig%1: ").arg(f.signature);
+  if (f.position) {
     s += QStringLiteral("Pos:");
-    int digits = pos;
-    for (int cell = 1; cell <= 9; cell += 3, digits /= 10) {
-      const int d = digits % 10;
-      if (d & 1) s += QStringLiteral("[%1]").arg(cell);
-      if (d & 2) s += QStringLiteral("[%1]").arg(cell + 1);
-      if (d & 4) s += QStringLiteral("[%1]").arg(cell + 2);
-    }
-    if (size > 0) s += QStringLiteral(" && ");
+    for (int i = 0; i < kCameraCells; ++i)
+      if (f.cells & (1 << i)) s += QStringLiteral("[%1]").arg(i + 1);
+    if (f.sizeTest > 0) s += QStringLiteral(" && ");
   }
-  if (size == 1 || size == 2)
+  if (f.sizeTest == kCameraSmaller || f.sizeTest == kCameraLarger)
     s += QStringLiteral("Size %1 (w:%2 x h:%3)")
-             .arg(CommonText::CmpOpText[size - 1], Pad(b.val2 / 1000, 3), Pad(b.val2 % 1000, 3));
+             .arg(CommonText::CmpOpText[f.sizeTest - 1], Pad(f.width, 3), Pad(f.height, 3));
   return s;
 }
 
@@ -295,7 +290,7 @@ QString CommandCaption(const QWEAVE& b, const CaptionContext& ctx) {
       return ReceiverCaption(b);
     case 44:
       return UssCaption(b);
-    case 45:
+    case kCondCamera:
       return CameraText(b);
     default:
       if (b.cno >= 19 && b.cno <= 28) return MotorCaption(b);

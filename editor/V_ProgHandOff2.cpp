@@ -7,6 +7,7 @@
 #include "blocks/V_Servo.h"
 #include "blocks/V_Uss.h"
 #include "blocks/V_VXK5830.h"
+#include "core/BlockCodecs.h"
 #include "editor/V_Prog.h"
 
 void TfrmProg::EditSensorBlock(int p) {
@@ -34,10 +35,8 @@ void TfrmProg::EditUssBlock(int p) { RunBlockDialog(frmUss, p, kCopyCno | kCopyV
 void TfrmProg::EditPixyBlock(int p) {
   const QWEAVE* b = BlockAt(p);
   if (!b) return;
-  if (b->cno != 45 && EditBuf.val1 == 0) {
-    EditBuf.val1 = 122200;
-    EditBuf.val2 = 50050;
-    EditBuf.val3 = 0;
+  if (b->cno != kCondCamera && EditBuf.val1 == 0) {
+    StoreValues(EditBuf, EncodeCamera(NewCameraFields()));
   }
   RunBlockDialog(frmPixy, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyVal3 | kCopyCmt);
 }

@@ -1,0 +1,63 @@
+#include "core/BlockCodecs.h"
+
+// ---- servo --------------------------------------------------------------
+
+TServoFields DecodeServo(const TBlockValues& v) { return {v.val1 / 10000, v.val1 % 1000}; }
+
+TBlockValues EncodeServo(const TServoFields& f) { return {f.connector * 10000 + f.position, 0, 0}; }
+
+// ---- camera -------------------------------------------------------------
+
+namespace {
+
+constexpr int kCameraRows = 3;
+
+// The cells of three row digits; a digit's bits above 4 name no cell.
+int CellsOfDigits(int digits) {
+  int cells = 0;
+  for (int row = 0; row < kCameraRows; ++row, digits /= 10) cells |= (digits % 10 & 7) << (3 * row);
+  return cells;
+}
+
+int DigitsOfCells(int cells) {
+  int digits = 0;
+  for (int row = kCameraRows - 1; row >= 0; --row) digits = digits * 10 + ((cells >> (3 * row)) & 7);
+  return digits;
+}
+
+}  // namespace
+
+TCameraFields DecodeCamera(const TBlockValues& v) {
+  TCameraFields f;
+  f.signature = v.val1 / 100000;
+  const int digits = (v.val1 / 100) % 1000;
+  f.position = digits > 0;
+  f.cells = f.position ? CellsOfDigits(digits) : 0;
+  f.sizeTest = v.val1 % 10;
+  f.width = v.val2 / 1000;
+  f.height = v.val2 % 1000;
+  return f;
+}
+
+TBlockValues EncodeCamera(const TCameraFields& f) {
+  if (f.signature <= 0) return {};
+  const int digits = f.position ? DigitsOfCells(f.cells) : 0;
+  return {f.signature * 100000 + digits * 100 + f.sizeTest, f.width * 1000 + f.height, 0};
+}
+
+TCameraFields NewCameraFields() {
+  TCameraFields f;
+  f.signature = 1;
+  f.position = true;
+  f.cells = (1 << 1) | (1 << 4) | (1 << 7);  // cells 2, 5 and 8
+  f.sizeTest = kCameraNoSize;
+  f.width = 50;
+  f.height = 50;
+  return f;
+}
+
+int CameraCellMask(int cells) {
+  int mask = 0;
+  for (int row = 0; row < kCameraRows; ++row) mask |= ((cells >> (3 * row)) & 7) << (4 * row);
+  return mask;
+}
