@@ -251,18 +251,17 @@ QString WaitStatement(const QWEAVE& b) {
 }
 
 void EmitPwm(const QWEAVE& b, int level, Listing& out) {
-  const int words[3] = {b.val1, b.val2, b.val3};
-  for (int i = 0; i < 6; ++i) {
-    const int word = words[i / 2];
-    const int c = (i % 2 == 0) ? word / 1000 : word % 1000;
-    if (c >= 600) continue;
-    if (c < 200) {
+  const TPwmFields f = DecodePwm(ValuesOf(b));
+  for (int i = 0; i < kPwmOutputs; ++i) {
+    const int c = f.code[i];
+    if (c >= kPwmFirstUnused) continue;
+    if (c < kPwmReverse) {
       out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X;", i, c));
-    } else if (c < 400) {
-      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X | 0x80;", i, c - 200));
+    } else if (c < kPwmVarCode) {
+      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X | 0x80;", i, c - kPwmReverse));
     } else {
       const char v = static_cast<char>('A' + c % 100);
-      const char* form = c < 500 ? "gPwm[%d] = gV[VAR_%c] < 0 ? (gV[VAR_%c] * -1) | 0x80 : gV[VAR_%c];"
+      const char* form = c < kPwmRevVarCode ? "gPwm[%d] = gV[VAR_%c] < 0 ? (gV[VAR_%c] * -1) | 0x80 : gV[VAR_%c];"
                                  : "gPwm[%d] = gV[VAR_%c] < 0 ? gV[VAR_%c] * -1 : gV[VAR_%c] | 0x80;";
       out.AddCodeLine(level, QString::asprintf(form, i, v, v, v));
     }
@@ -271,14 +270,14 @@ void EmitPwm(const QWEAVE& b, int level, Listing& out) {
 }
 
 QString LcdStatement(const QWEAVE& b) {
-  const int line = b.val1 / 100000 + 1;
-  const int f = (b.val1 / 10000) % 10;
-  const int d1 = (b.val1 / 100) % 100;
-  const int d2 = b.val1 % 100;
-  const int d3 = (b.val2 / 10000) % 100;
-  const int d4 = (b.val2 / 100) % 100;
-  switch (f) {
-    case 0:
+  const TLcdFields f = DecodeLcd(ValuesOf(b));
+  const int line = f.line + 1;
+  const int d1 = f.data[0];
+  const int d2 = f.data[1];
+  const int d3 = f.data[2];
+  const int d4 = f.data[3];
+  switch (f.format) {
+    case kLcdText:
       return QString::asprintf("lcd_putX(%d, (ROMC *)\"", line) + CStringBody(b.cmt) + QStringLiteral("\");");
     case 1:
       if (d1 >= 1) return QString::asprintf("lcd_puts_var1(%d, VAR_%c);", line, 64 + d1);
@@ -295,7 +294,7 @@ QString LcdStatement(const QWEAVE& b) {
         return QString::asprintf("lcd_puts_var4(%d, VAR_%c, VAR_%c, VAR_%c, VAR_%c);", line, 64 + d1, 64 + d2,
                                  64 + d3, 64 + d4);
       break;
-    case 5:
+    case kLcdSensors:
       if (d1 >= 27 && d2 >= 27 && d3 >= 27 && d4 >= 27)
         return QString::asprintf("lcd_puts_sensor(%d, CN%d, CN%d, CN%d, CN%d);", line, d1 - 26, d2 - 26, d3 - 26,
                                  d4 - 26);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "editor/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -18,8 +19,6 @@ TfrmLcd* frmLcd = nullptr;
 
 namespace {
 
-constexpr int kTextFormat = 0;
-constexpr int kSensorFormat = 5;
 constexpr int kLastVariable = 26;
 constexpr int kLastData = 36;  // CN10
 constexpr int kListWidth = 64;
@@ -96,16 +95,10 @@ void TfrmLcd::showEvent(QShowEvent* event) {
 }
 
 void TfrmLcd::FormShow() {
-  const int val1 = EditBuf.val1;
-  const int val2 = EditBuf.val2;
-  const int line = val1 / 100000;
-  const int fmt = (val1 / 10000) % 10;
-  cmbLineNo->setCurrentIndex(line == 1 ? 1 : 0);
-  cmbForm->setCurrentIndex(fmt >= 0 && fmt <= kSensorFormat ? fmt : kTextFormat);
-  cmbDat[0]->setCurrentIndex(DataIndex((val1 / 100) % 100));
-  cmbDat[1]->setCurrentIndex(DataIndex(val1 % 100));
-  cmbDat[2]->setCurrentIndex(DataIndex((val2 / 10000) % 100));
-  cmbDat[3]->setCurrentIndex(DataIndex((val2 / 100) % 100));
+  const TLcdFields f = DecodeLcd(ValuesOf(EditBuf));
+  cmbLineNo->setCurrentIndex(f.line == 1 ? 1 : 0);
+  cmbForm->setCurrentIndex(f.format >= kLcdText && f.format <= kLcdSensors ? f.format : kLcdText);
+  for (int k = 0; k < kLcdData; ++k) cmbDat[k]->setCurrentIndex(DataIndex(f.data[k]));
   cmbFormCloseUp();
   lblCmt->setText(QStringLiteral("Text"));
   edtCmt->setMaxLength(kMaxText);
@@ -121,7 +114,7 @@ void TfrmLcd::cmbFormCloseUp() {
     QComboBox* list = cmbDat[k];
     const int d = list->currentIndex();
     bool show = false;
-    if (fmt == kSensorFormat) {
+    if (fmt == kLcdSensors) {
       show = true;
       if (d <= kLastVariable) list->setCurrentIndex(DefaultConnector(k));
     } else if (k < fmt) {
@@ -151,7 +144,7 @@ void TfrmLcd::FitWidth(int listsShown) {
 void TfrmLcd::cmbDatCloseUp(int k) {
   QComboBox* list = cmbDat[k];
   const int d = list->currentIndex();
-  if (cmbForm->currentIndex() == kSensorFormat) {
+  if (cmbForm->currentIndex() == kLcdSensors) {
     if (d <= kLastVariable) list->setCurrentIndex(DefaultConnector(k));
   } else if (d == 0 || d > kLastVariable) {
     list->setCurrentIndex(DefaultVariable(k));
@@ -165,9 +158,13 @@ void TfrmLcd::btnOkClick() {
     return;
   }
   EditBuf.cno = kLcd;
-  EditBuf.val1 = cmbLineNo->currentIndex() * 100000 + cmbForm->currentIndex() * 10000 +
-                 cmbDat[0]->currentIndex() * 100 + cmbDat[1]->currentIndex();
-  EditBuf.val2 = cmbDat[2]->currentIndex() * 10000 + cmbDat[3]->currentIndex() * 100;
+  TLcdFields f;
+  f.line = cmbLineNo->currentIndex();
+  f.format = cmbForm->currentIndex();
+  for (int k = 0; k < kLcdData; ++k) f.data[k] = cmbDat[k]->currentIndex();
+  const TBlockValues v = EncodeLcd(f);
+  EditBuf.val1 = v.val1;  // val3 stays
+  EditBuf.val2 = v.val2;
   EditBuf.cmt = edtCmt->text();
   done(mrOk);
 }

@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kColumnWidth = 96;
 constexpr int kColumnGap = 4;
-constexpr int kNotModified = 999;
-constexpr int kVarCode = 400;      // 400..425 variable A..Z
-constexpr int kRevVarCode = 500;   // 500..525 variable A..Z reversed
-constexpr int kFirstUnused = 600;  // from here on: not modified
 constexpr int kVariables = 26;
 
 QString PercentText(int value) { return QString::asprintf("%4d%%", value); }
@@ -120,11 +116,8 @@ void TfrmPwm::FormShow() {
   pnlBase->resize(GroupBox[kPwmOutputs - 1]->geometry().right() + 1 + 12, pnlBase->height());
   FitToBase();
 
-  const int packed[3] = {EditBuf.val1, EditBuf.val2, EditBuf.val3};
-  for (int n = 1; n <= kPwmOutputs; ++n) {
-    const int value = packed[(n - 1) / 2];
-    ShowCode(n, n % 2 == 1 ? value / 1000 : value % 1000);
-  }
+  const TPwmFields f = DecodePwm(ValuesOf(EditBuf));
+  for (int n = 1; n <= kPwmOutputs; ++n) ShowCode(n, f.code[n - 1]);
 
   // The comment box ends 4 pixels before OK.
   edtCmt->setText(EditBuf.cmt);
@@ -138,16 +131,16 @@ void TfrmPwm::ShowCode(int n, int code) {
   const int i = n - 1;
   // A variable code past Z (a damaged file) names no variable: the output
   // opens as a missing value, 0 %.
-  if (code >= kVarCode && code < kFirstUnused && code % 100 >= kVariables) code = 0;
+  if (code >= kPwmVarCode && code < kPwmFirstUnused && code % 100 >= kVariables) code = 0;
   ckModify[i]->setChecked(true);
   ckRev[i]->setChecked(false);
-  if (code < kVarCode) {
+  if (code < kPwmVarCode) {
     const bool reversed = code >= 200;
     ckRev[i]->setChecked(reversed);
     ShowValue(n, reversed ? code - 200 : code);
-  } else if (code < kFirstUnused) {
+  } else if (code < kPwmFirstUnused) {
     SelectItemOrFirst(cmbSpeed[i], code % 100 + 1);
-    ckRev[i]->setChecked(code >= kRevVarCode);
+    ckRev[i]->setChecked(code >= kPwmRevVarCode);
   } else {
     ckModify[i]->setChecked(false);
     ckRev[i]->setChecked(false);
@@ -180,18 +173,18 @@ void TfrmPwm::cmbSpeed1CloseUp() { btnOk->setFocus(); }
 
 int TfrmPwm::Code(int n) const {
   const int i = n - 1;
-  if (!ckModify[i]->isChecked()) return kNotModified;
+  if (!ckModify[i]->isChecked()) return kPwmNotModified;
   const bool reversed = ckRev[i]->isChecked();
   const int item = cmbSpeed[i]->currentIndex();
   if (item <= 0) return (reversed ? 200 : 0) + tBar[i]->value();
-  return (reversed ? kRevVarCode : kVarCode) + item - 1;
+  return (reversed ? kPwmRevVarCode : kPwmVarCode) + item - 1;
 }
 
 void TfrmPwm::btnOkClick() {
   TEditBuf& b = EditBuf;
-  b.val1 = Code(1) * 1000 + Code(2);
-  b.val2 = Code(3) * 1000 + Code(4);
-  b.val3 = Code(5) * 1000 + Code(6);
+  TPwmFields f;
+  for (int n = 1; n <= kPwmOutputs; ++n) f.code[n - 1] = Code(n);
+  StoreValues(b, EncodePwm(f));
   b.cno = b.sno;
   b.cmt = edtCmt->text();
   done(mrOk);

@@ -7,13 +7,12 @@
 //   400..425 variable A..Z                500..525  variable A..Z, "Rev/Brk"
 //   999      output not modified (on reading every code from 600 up)
 #include "blocks/CommandDialog.h"
+#include "core/BlockCodecs.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QSlider;
-
-constexpr int kPwmOutputs = 6;
 
 class TfrmPwm : public TCommandDialog {
   Q_OBJECT

@@ -61,3 +61,33 @@ int CameraCellMask(int cells) {
   for (int row = 0; row < kCameraRows; ++row) mask |= ((cells >> (3 * row)) & 7) << (4 * row);
   return mask;
 }
+
+// ---- LCD ----------------------------------------------------------------
+
+TLcdFields DecodeLcd(const TBlockValues& v) {
+  TLcdFields f;
+  f.line = v.val1 / 100000;
+  f.format = (v.val1 / 10000) % 10;
+  f.data[0] = (v.val1 / 100) % 100;
+  f.data[1] = v.val1 % 100;
+  f.data[2] = (v.val2 / 10000) % 100;
+  f.data[3] = (v.val2 / 100) % 100;
+  return f;
+}
+
+TBlockValues EncodeLcd(const TLcdFields& f) {
+  return {f.line * 100000 + f.format * 10000 + f.data[0] * 100 + f.data[1], f.data[2] * 10000 + f.data[3] * 100, 0};
+}
+
+// ---- PWM ----------------------------------------------------------------
+
+TPwmFields DecodePwm(const TBlockValues& v) {
+  TPwmFields f;
+  const int32_t packed[3] = {v.val1, v.val2, v.val3};
+  for (int i = 0; i < kPwmOutputs; ++i) f.code[i] = i % 2 == 0 ? packed[i / 2] / 1000 : packed[i / 2] % 1000;
+  return f;
+}
+
+TBlockValues EncodePwm(const TPwmFields& f) {
+  return {f.code[0] * 1000 + f.code[1], f.code[2] * 1000 + f.code[3], f.code[4] * 1000 + f.code[5]};
+}

@@ -29,7 +29,7 @@ void StoreValues(Block& b, const TBlockValues& v) {
 
 // Condition numbers (the cno of an IF, ELSE-IF or WHILE) that name no
 // statement kind of their own.
-enum ConditionKind : int {
+enum ConditionNo : int {
   kCondNone = 1,         // unconditional loop
   kCondSensorOld = 13,   // connector sensor, the older number, edited as 14
   kCondSensor = 14,      // connector sensor compared with a value
@@ -74,3 +74,36 @@ TBlockValues EncodeCamera(const TCameraFields& f);
 TCameraFields NewCameraFields();
 // The cells as the board's mask: one nibble per row, top row lowest.
 int CameraCellMask(int cells);
+
+// ---- LCD ----------------------------------------------------------------
+// val1 = line * 100000 + format * 10000 + data1 * 100 + data2;
+// val2 = data3 * 10000 + data4 * 100; val3 unused. A data code is 0 none,
+// 1..26 a variable A..Z, 27..36 a connector CN1..CN10.
+enum LcdFormat : int { kLcdText = 0, kLcdSensors = 5 };  // 1..4: that many variables
+constexpr int kLcdData = 4;
+struct TLcdFields {
+  int line = 0;    // 0 the first line, 1 the second
+  int format = 0;  // LcdFormat, or 1..4 variables
+  int data[kLcdData] = {};
+  friend bool operator==(const TLcdFields&, const TLcdFields&) = default;
+};
+TLcdFields DecodeLcd(const TBlockValues& v);
+TBlockValues EncodeLcd(const TLcdFields& f);
+
+// ---- PWM ----------------------------------------------------------------
+// Six output codes, two to a value: val1 = c1 * 1000 + c2, val2 = c3 * 1000 +
+// c4, val3 = c5 * 1000 + c6. A code is 0..200 a duty value (200 brake),
+// 201..399 reverse with a duty value, 400.. a variable, 500.. a variable
+// reversed, 999 unchanged.
+constexpr int kPwmOutputs = 6;
+constexpr int kPwmReverse = 200;
+constexpr int kPwmVarCode = 400;
+constexpr int kPwmRevVarCode = 500;
+constexpr int kPwmFirstUnused = 600;
+constexpr int kPwmNotModified = 999;
+struct TPwmFields {
+  int code[kPwmOutputs] = {};
+  friend bool operator==(const TPwmFields&, const TPwmFields&) = default;
+};
+TPwmFields DecodePwm(const TBlockValues& v);
+TBlockValues EncodePwm(const TPwmFields& f);

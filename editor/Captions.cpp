@@ -144,17 +144,17 @@ QString UssCaption(const QWEAVE& b) {
 // with a duty value, 400.. a variable, 500.. a variable reversed, 999 (and,
 // as the dialog reads them, 600 and above) unchanged.
 QString PwmChannelText(int v) {
-  if (v == 999 || v >= 600) return QStringLiteral("   ***");
-  if (v == 200) return QStringLiteral("  BRK");
-  if (v < 200) return QStringLiteral("   ") + ZeroPad(v, 3);
-  if (v >= 400 && v <= 499) return QStringLiteral("   %1  ").arg(VarLetter(v % 100 + 1));
-  if (v >= 500) return QStringLiteral("  r%1  ").arg(VarLetter(v % 100 + 1));
-  return QStringLiteral("  r") + ZeroPad(v - 200, 3);
+  if (v == kPwmNotModified || v >= kPwmFirstUnused) return QStringLiteral("   ***");
+  if (v == kPwmReverse) return QStringLiteral("  BRK");
+  if (v < kPwmReverse) return QStringLiteral("   ") + ZeroPad(v, 3);
+  if (v >= kPwmVarCode && v < kPwmRevVarCode) return QStringLiteral("   %1  ").arg(VarLetter(v % 100 + 1));
+  if (v >= kPwmRevVarCode) return QStringLiteral("  r%1  ").arg(VarLetter(v % 100 + 1));
+  return QStringLiteral("  r") + ZeroPad(v - kPwmReverse, 3);
 }
 
 QString PwmCaption(const QWEAVE& b) {
   QString s;
-  for (int v : {b.val1, b.val2, b.val3}) s += PwmChannelText(v / 1000) + PwmChannelText(v % 1000);
+  for (int code : DecodePwm(ValuesOf(b)).code) s += PwmChannelText(code);
   return s;
 }
 
@@ -183,23 +183,22 @@ QString LcdVar(int code, bool last) {
   return QString();
 }
 
-QString LcdText(const QWEAVE& b) {
-  const int mode = (b.val1 / 10000) % 10;
-  const int d[4] = {(b.val1 / 100) % 100, b.val1 % 100, (b.val2 / 10000) % 100, (b.val2 / 100) % 100};
+QString LcdText(const TLcdFields& f, const QString& text) {
+  const int mode = f.format;
   switch (mode) {
-    case 0:
-      return u'"' + b.cmt + u'"';
+    case kLcdText:
+      return u'"' + text + u'"';
     case 1:
     case 2:
     case 3:
     case 4: {
       QString s;
-      for (int k = 0; k < mode; ++k) s += LcdVar(d[k], mode > 1 && k == mode - 1);
+      for (int k = 0; k < mode; ++k) s += LcdVar(f.data[k], mode > 1 && k == mode - 1);
       return s;
     }
-    case 5: {
+    case kLcdSensors: {
       QStringList cells;
-      for (int code : d) cells << QStringLiteral("[CN%1]").arg(code > 26 ? code - 26 : code);
+      for (int code : f.data) cells << QStringLiteral("[CN%1]").arg(code > 26 ? code - 26 : code);
       return cells.join(u' ');
     }
     default:
@@ -207,7 +206,10 @@ QString LcdText(const QWEAVE& b) {
   }
 }
 
-QString LcdCaption(const QWEAVE& b) { return QStringLiteral("Line%1: ").arg(b.val1 / 100000 + 1) + LcdText(b); }
+QString LcdCaption(const QWEAVE& b) {
+  const TLcdFields f = DecodeLcd(ValuesOf(b));
+  return QStringLiteral("Line%1: ").arg(f.line + 1) + LcdText(f, b.cmt);
+}
 
 // ---- controller receiver ----------------------------------------------------
 

@@ -96,4 +96,57 @@ TEST(CameraCodec, CellMaskHasOneNibblePerRow) {
   EXPECT_EQ(CameraCellMask((1 << kCameraCells) - 1), 0x0777);
 }
 
+// ---- LCD ------------------------------------------------------------------
+
+TEST(LcdCodec, RoundTripOverLinesFormatsAndData) {
+  for (int line = 0; line <= 1; ++line)
+    for (int format = kLcdText; format <= kLcdSensors; ++format)
+      for (int d = 0; d <= 36; ++d) {
+        TLcdFields f;
+        f.line = line;
+        f.format = format;
+        f.data[0] = d;
+        f.data[1] = 36 - d;
+        f.data[2] = (d * 7) % 37;
+        f.data[3] = (d * 11) % 37;
+        ASSERT_EQ(DecodeLcd(EncodeLcd(f)), f) << line << ' ' << format << ' ' << d;
+      }
+}
+
+TEST(LcdCodec, KnownValues) {
+  struct Case {
+    TBlockValues values;
+    TLcdFields fields;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, kLcdText, {0, 0, 0, 0}}},
+      {{120102, 30400, 0}, {1, 2, {1, 2, 3, 4}}},
+      {{52728, 293000, 0}, {0, kLcdSensors, {27, 28, 29, 30}}},
+      {{190000, 0, 0}, {1, 9, {0, 0, 0, 0}}},           // an unknown format stays as read
+      {{210000, 12345678, 0}, {2, 1, {0, 0, 34, 56}}},  // oversized values: the digit groups alone
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeLcd(c.values), c.fields) << c.values.val1;
+}
+
+// ---- PWM ------------------------------------------------------------------
+
+TEST(PwmCodec, RoundTripOverCodes) {
+  const int codes[] = {0, 1, 75, 100, 200, 230, 300, 400, 425, 500, 525, kPwmNotModified};
+  for (int a : codes)
+    for (int b : codes) {
+      const TPwmFields f{{a, b, b, a, a, b}};
+      ASSERT_EQ(DecodePwm(EncodePwm(f)), f) << a << ' ' << b;
+    }
+}
+
+TEST(PwmCodec, KnownValues) {
+  // Output 1 forward 75, 2 reverse 30, 3 variable C, 4 variable B reversed,
+  // 5 and 6 unchanged.
+  const TPwmFields f{{75, 230, 402, 501, kPwmNotModified, kPwmNotModified}};
+  EXPECT_EQ(EncodePwm(f), (TBlockValues{75230, 402501, 999999}));
+  EXPECT_EQ(DecodePwm({0, 0, 0}), TPwmFields{});
+  // A damaged value: the thousands part may exceed three digits.
+  EXPECT_EQ(DecodePwm({1234567, 0, 0}), (TPwmFields{{1234, 567, 0, 0, 0, 0}}));
+}
+
 }  // namespace
