@@ -106,18 +106,19 @@ QString SensorOperand(int s, int b2, const QString& fixed, bool letterForm) {
 }
 
 QString SensorCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
-  const int c = (b.val2 / 10) % 10;
-  const QString& op = CmpOp(b.val2 % 10);
-  const int s = b.val2 / 10000;
-  const int b1 = b.val3 / 100000;
-  const int b2 = (b.val3 / 10000) % 10;
+  const TSensorFields f = DecodeSensor(ValuesOf(b));
+  const int c = f.connector;
+  const QString& op = CmpOp(f.comparison);
+  const int s = f.operand;
+  const int b1 = f.board;
+  const int b2 = f.operandBoard;
   const int cn = c + 1;
   const int mode = (c >= 0 && c < kConnCount) ? setup.ConnMode[c] : kModeInput;
 
   if (b1 >= 1 && page < kTimerPage) {
     // A sensor of a sub-I/O board; the right side names variables by letter.
     QString right;
-    if (s == 0) right = QString::number(b.val1 * 1023 / 100);
+    if (s == 0) right = QString::number(f.value * 1023 / 100);
     else if (s >= 1 && s <= 26)
       right = b2 == 0 ? QString::asprintf("gV[VAR_%c]", 64 + s) : QString::asprintf("sub_io_get_gV(%d, VAR_%c)", b2, 64 + s);
     else if (s >= 27 && s <= 36)
@@ -131,28 +132,27 @@ QString SensorCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
   bool letterForm = false;
   if (mode == kModePing && page < kTimerPage) {
     left = QString::asprintf("get_ping(CN%d)", cn);
-    fixed = QString::number(b.val1 * 10);
+    fixed = QString::number(f.value * 10);
     letterForm = true;
   } else if (mode == kModeThermistor) {
     left = QString::asprintf("get_temp(gAD[CN%d])", cn);
-    fixed = QString::number(b.val1 * 10);
+    fixed = QString::number(f.value * 10);
   } else {
     left = QString::asprintf("gAD[CN%d]", cn);
-    fixed = QString::number(b.val1 * 1023 / 100);
+    fixed = QString::number(f.value * 1023 / 100);
   }
   return left + QLatin1Char(' ') + op + QLatin1Char(' ') + SensorOperand(s, b2, fixed, letterForm);
 }
 
 QString DirectionCondition(const QWEAVE& b, const TSetupFlags& f) {
-  const int axis = b.val2 / 100000;
-  const int j = (b.val2 / 1000) % 100;
-  const int r = b.val2 % 100;
+  const TDirectionFields d = DecodeDirection(ValuesOf(b));
   QString text;
   if (f.useHmc) text = QStringLiteral("judge_hmc(");
-  else if (f.useDir) text = QString::asprintf("judge_dir(%d, ", axis);
-  else if (f.useBno) text = QString::asprintf("judge_bno(%d, ", axis);
-  text += j == 0 ? QString::number(b.val1 / 1000) : QString::asprintf("gV[VAR_%c]", 64 + j);
-  text += r == 0 ? QString::asprintf(", %d)", b.val1 % 1000) : QString::asprintf(", gV[VAR_%c])", 64 + r);
+  else if (f.useDir) text = QString::asprintf("judge_dir(%d, ", d.axis);
+  else if (f.useBno) text = QString::asprintf("judge_bno(%d, ", d.axis);
+  text += d.targetVar == 0 ? QString::number(d.target) : QString::asprintf("gV[VAR_%c]", 64 + d.targetVar);
+  text += d.toleranceVar == 0 ? QString::asprintf(", %d)", d.tolerance)
+                              : QString::asprintf(", gV[VAR_%c])", 64 + d.toleranceVar);
   return text;
 }
 
@@ -170,11 +170,10 @@ QString CodeCondition(const QWEAVE& b) {
 }
 
 QString UssCondition(const QWEAVE& b) {
-  const int u = b.val2 / 10000;
-  const int s = (b.val2 / 100) % 100;
-  const QString& op = CmpOp(b.val2 % 10);
-  const QString right = s == 0 ? QString::number(b.val1) : QString::asprintf("gV[VAR_%c]", 64 + s);
-  return QString::asprintf("get_Uss(USS%d) ", u + 1) + op + QLatin1Char(' ') + right;
+  const TUssFields f = DecodeUss(ValuesOf(b));
+  const QString& op = CmpOp(f.judge);
+  const QString right = f.variable == 0 ? QString::number(f.distance) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
+  return QString::asprintf("get_Uss(USS%d) ", f.channel + 1) + op + QLatin1Char(' ') + right;
 }
 
 QString ReceiverCondition(const QWEAVE& b) {
@@ -210,8 +209,8 @@ QString CameraCondition(const QWEAVE& b) {
 QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
   switch (b.cno) {
     case 1: return QStringLiteral("TRUE");
-    case 14: return SensorCondition(b, page, setup);
-    case 15: return DirectionCondition(b, setup.SetupFlags);
+    case kCondSensor: return SensorCondition(b, page, setup);
+    case kCondDirection: return DirectionCondition(b, setup.SetupFlags);
     case 30: return TimerCondition(b);
     case 31:
     case 32: return VarBlockText(b, true, setup);
@@ -306,10 +305,10 @@ QString LcdStatement(const QWEAVE& b) {
 }
 
 QString UssStatement(const QWEAVE& b) {
-  switch (b.val2 % 10) {
-    case 0: return QStringLiteral("set_Uss(I2C_WCMD_STOP);");
-    case 1: return QStringLiteral("set_Uss(I2C_WCMD_START);");
-    case 2: return QStringLiteral("get_Uss(USS1);");
+  switch (DecodeUss(ValuesOf(b)).judge) {
+    case kUssStop: return QStringLiteral("set_Uss(I2C_WCMD_STOP);");
+    case kUssStart: return QStringLiteral("set_Uss(I2C_WCMD_START);");
+    case kUssRead: return QStringLiteral("get_Uss(USS1);");
     default: return QString();  // an empty statement
   }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -177,12 +178,12 @@ void TfrmDir::UpdateVarList() {
 
 void TfrmDir::FormShow() {
   const TEditBuf& b = EditBuf;
-  const int judge = b.val1 / 1000;
-  const int range = b.val1 % 1000;
-  const int storedAxis = b.val2 / 100000;
-  const int axis = storedAxis == 1 || storedAxis == 2 ? storedAxis : 0;
-  const int judgeVar = (b.val2 / 1000) % 100;
-  const int rangeVar = b.val2 % 100;
+  const TDirectionFields f = DecodeDirection(ValuesOf(b));
+  const int judge = f.target;
+  const int range = f.tolerance;
+  const int axis = f.axis == 1 || f.axis == 2 ? f.axis : 0;
+  const int judgeVar = f.targetVar;
+  const int rangeVar = f.toleranceVar;
 
   (axis == 1 ? rbPitch : axis == 2 ? rbRoll : rbDir)->setChecked(true);
   SetAxisRanges(axis);
@@ -240,8 +241,8 @@ void TfrmDir::StepRange(int degrees) {
 
 void TfrmDir::btnOkClick() {
   TEditBuf& b = EditBuf;
-  b.val1 = TrackValue(tBarJudge) * 1000 + TrackValue(tBarRange);
-  b.val2 = Axis() * 100000 + cmbJudge->currentIndex() * 1000 + cmbRange->currentIndex();
+  StoreFirstValues(b, EncodeDirection({TrackValue(tBarJudge), TrackValue(tBarRange), Axis(),
+                                       cmbJudge->currentIndex(), cmbRange->currentIndex()}));
   b.cmt = edtCmt->text();
   done(mrOk);
 }

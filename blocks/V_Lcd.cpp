@@ -162,9 +162,7 @@ void TfrmLcd::btnOkClick() {
   f.line = cmbLineNo->currentIndex();
   f.format = cmbForm->currentIndex();
   for (int k = 0; k < kLcdData; ++k) f.data[k] = cmbDat[k]->currentIndex();
-  const TBlockValues v = EncodeLcd(f);
-  EditBuf.val1 = v.val1;  // val3 stays
-  EditBuf.val2 = v.val2;
+  StoreFirstValues(EditBuf, EncodeLcd(f));
   EditBuf.cmt = edtCmt->text();
   done(mrOk);
 }

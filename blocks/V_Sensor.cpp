@@ -11,7 +11,10 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
@@ -23,7 +26,6 @@ TfrmSensor* frmSensor = nullptr;
 
 namespace {
 
-constexpr int kSensorCno = 14;
 constexpr int kConnItem1 = 27;  // cmbVar items 27..36 are CN1..CN10
 constexpr int kIdCount = 9;     // I/O [0]..I/O [8]
 constexpr int kOkWidth = 88;
@@ -224,26 +226,26 @@ void TfrmSensor::FormShow() {
   UpdateVarList();
 
   const TEditBuf& b = EditBuf;
-  int op = b.val2 % 10;
+  const TSensorFields f = DecodeSensor(ValuesOf(b));
+  int op = f.comparison;
   if (op < 0 || op > 2) op = 0;
-  if (b.cno == kSensorCno) {
-    SetTrackPosition(tBar, b.val1 == 0 ? 30 : b.val1);
+  if (b.cno == kCondSensor) {
+    SetTrackPosition(tBar, f.value == 0 ? 30 : f.value);
     pnlSensor->setTitle(Msg(107));
     btnSensor->setIcon(GlyphFor(GlyphId::Sensor, kGlyphSize));
-    int cn = (b.val2 / 10) % 10;
-    if (cn < 0) cn = 0;
+    const int cn = std::max(0, f.connector);
     cmbSens->setCurrentIndex(cn);
     ShowSensorName(cn);
     btnIsUpper->move(cmbSens->geometry().right() + 1 + 8, btnIsUpper->y());
     cmbVar->move(btnIsUpper->geometry().right() + 1 + 8, cmbVar->y());
-    SelectItemOrFirst(cmbVar, b.val2 / 10000);
+    SelectItemOrFirst(cmbVar, f.operand);
     if (IdsApply()) {
-      SetIdButton(btnID1, btnID1Tag, b.val3 / 100000);
-      SetIdButton(btnID2, btnID2Tag, (b.val3 / 10000) % 10);
+      SetIdButton(btnID1, btnID1Tag, f.board);
+      SetIdButton(btnID2, btnID2Tag, f.operandBoard);
       btnID1->setVisible(CurPage < kTimerPage);
     }
     UpdateValuePanel();
-  } else if (b.cno == 13) {
+  } else if (b.cno == kCondSensorOld) {
     UpdateTouchGlyph();  // the touch choice of the last use, shown as it stands
   }
 
@@ -266,7 +268,7 @@ void TfrmSensor::StepClick(int step) {
 
 void TfrmSensor::cmbSensCloseUp() {
   const int cn = cmbSens->currentIndex();
-  if (EditBuf.cno == kSensorCno && cn >= 0 && cn < kConnCount) {
+  if (EditBuf.cno == kCondSensor && cn >= 0 && cn < kConnCount) {
     // Another connector's name: the comment goes, so that OK names the block after it.
     if (lblSensSym->text() != ConnName[cn]) edtCmt->clear();
     ShowSensorName(cn);
@@ -283,7 +285,7 @@ void TfrmSensor::cmbVarCloseUp() {
 void TfrmSensor::btnIsUpperClick() { btnIsUpper->setText(CommonText::CmpOpText[(Op() + 1) % 3]); }
 
 void TfrmSensor::btnSensorClick() {
-  if (EditBuf.cno != 13) return;
+  if (EditBuf.cno != kCondSensorOld) return;
   btnSensorTag = (btnSensorTag + 1) % 3;
   UpdateTouchGlyph();
 }
@@ -313,19 +315,22 @@ void TfrmSensor::btnOkClick() {
       b.val1 = tBar->value();
       b.val2 = cmbVar->currentIndex() * 10000 + op;
       break;
-    case 13:
+    case kCondSensorOld:
       b.val1 = 0;
       b.val2 = btnSensorTag;
       break;
-    case kSensorCno: {
-      const int rhs = cmbVar->currentIndex();
-      const int cn = cmbSens->currentIndex();
-      b.val1 = tBar->value();
-      b.val2 = rhs * 10000 + cn * 10 + op;
+    case kCondSensor: {
+      TSensorFields f;
+      f.value = tBar->value();
+      f.operand = cmbVar->currentIndex();
+      f.connector = cmbSens->currentIndex();
+      f.comparison = op;
       if (IdsApply()) {
-        const int id2 = rhs == 0 ? 0 : btnID2Tag;  // a threshold lives on no board
-        b.val3 = btnID1Tag * 100000 + id2 * 10000;
+        f.board = btnID1Tag;
+        f.operandBoard = f.operand == 0 ? 0 : btnID2Tag;  // a threshold lives on no board
       }
+      StoreValues(b, EncodeSensor(f));
+      const int cn = f.connector;
       if (edtCmt->text().isEmpty() && CurPage < kTimerPage) edtCmt->setText(ConnName[cn]);
       break;
     }

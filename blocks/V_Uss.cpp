@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
@@ -135,18 +136,19 @@ void TfrmUss::ShowJudge(int index) {
 
 void TfrmUss::FormShow() {
   const TEditBuf& b = EditBuf;
+  const TUssFields f = DecodeUss(ValuesOf(b));
   if (ConditionMode()) {
     pnlUss->setTitle(Msg(156));
     cmbVar->show();
     lblUss->show();
-    int channel = (b.val2 / 10000) % 100;
+    int channel = f.channel;
     if (channel < 0 || channel >= kChannels) channel = 0;
-    int op = b.val2 % 10;
+    int op = f.judge;
     if (op < 0 || op > 2) op = 0;
     ShowChannel(channel);
     ShowJudge(op);
-    SetTrackPosition(tBar, b.val1 / 10);
-    SelectItemOrFirst(cmbVar, (b.val2 / 100) % 100);
+    SetTrackPosition(tBar, f.distance / 10);
+    SelectItemOrFirst(cmbVar, f.variable);
     LayOutByList();
   } else if (StatementMode()) {
     pnlUss->setTitle(Msg(155));
@@ -155,7 +157,7 @@ void TfrmUss::FormShow() {
     SetBaseWidth(pnlUss->x() + cmbVar->x() + kOkWidth + 32);
     cmbVar->hide();
     lblUss->hide();
-    int state = b.val2 % 10;
+    int state = f.judge;
     if (state < 0 || state > 1) state = 0;
     ShowJudge(state);
   }
@@ -214,11 +216,9 @@ void TfrmUss::btnJudgeClick() {
 void TfrmUss::btnOkClick() {
   TEditBuf& b = EditBuf;
   if (StatementMode()) {
-    b.val1 = 0;
-    b.val2 = btnJudgeTag;
+    StoreFirstValues(b, EncodeUss({0, 0, 0, btnJudgeTag}));
   } else if (ConditionMode()) {
-    b.val1 = tBar->value() * 10;
-    b.val2 = lblUssTag * 10000 + cmbVar->currentIndex() * 100 + btnJudgeTag;
+    StoreFirstValues(b, EncodeUss({tBar->value() * 10, lblUssTag, cmbVar->currentIndex(), btnJudgeTag}));
   }
   b.cmt = edtCmt->text();
   done(mrOk);

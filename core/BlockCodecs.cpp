@@ -91,3 +91,38 @@ TPwmFields DecodePwm(const TBlockValues& v) {
 TBlockValues EncodePwm(const TPwmFields& f) {
   return {f.code[0] * 1000 + f.code[1], f.code[2] * 1000 + f.code[3], f.code[4] * 1000 + f.code[5]};
 }
+
+// ---- connector sensor condition ------------------------------------------
+
+TSensorFields DecodeSensor(const TBlockValues& v) {
+  TSensorFields f;
+  f.value = v.val1;
+  f.operand = v.val2 / 10000;
+  f.connector = (v.val2 / 10) % 10;
+  f.comparison = v.val2 % 10;
+  f.board = v.val3 / 100000;
+  f.operandBoard = (v.val3 / 10000) % 10;
+  return f;
+}
+
+TBlockValues EncodeSensor(const TSensorFields& f) {
+  return {f.value, f.operand * 10000 + f.connector * 10 + f.comparison, f.board * 100000 + f.operandBoard * 10000};
+}
+
+// ---- direction sensor condition -------------------------------------------
+
+TDirectionFields DecodeDirection(const TBlockValues& v) {
+  return {v.val1 / 1000, v.val1 % 1000, v.val2 / 100000, (v.val2 / 1000) % 100, v.val2 % 100};
+}
+
+TBlockValues EncodeDirection(const TDirectionFields& f) {
+  return {f.target * 1000 + f.tolerance, f.axis * 100000 + f.targetVar * 1000 + f.toleranceVar, 0};
+}
+
+// ---- ultrasonic ------------------------------------------------------------
+
+TUssFields DecodeUss(const TBlockValues& v) { return {v.val1, v.val2 / 10000, (v.val2 / 100) % 100, v.val2 % 10}; }
+
+TBlockValues EncodeUss(const TUssFields& f) {
+  return {f.distance, f.channel * 10000 + f.variable * 100 + f.judge, 0};
+}

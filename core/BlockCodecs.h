@@ -27,6 +27,13 @@ void StoreValues(Block& b, const TBlockValues& v) {
   b.val3 = v.val3;
 }
 
+// For the kinds that leave val3 as it was.
+template <class Block>
+void StoreFirstValues(Block& b, const TBlockValues& v) {
+  b.val1 = v.val1;
+  b.val2 = v.val2;
+}
+
 // Condition numbers (the cno of an IF, ELSE-IF or WHILE) that name no
 // statement kind of their own.
 enum ConditionNo : int {
@@ -107,3 +114,49 @@ struct TPwmFields {
 };
 TPwmFields DecodePwm(const TBlockValues& v);
 TBlockValues EncodePwm(const TPwmFields& f);
+
+// ---- connector sensor condition (cno 14) ---------------------------------
+// val1 = the fixed value; val2 = operand * 10000 + connector index * 10 +
+// comparison; val3 = board * 100000 + operand's board * 10000. The operand
+// is 0 the fixed value, 1..26 a variable A..Z, 27..36 a connector CN1..CN10;
+// a board 0 is this board, 1.. a sub-I/O board.
+struct TSensorFields {
+  int value = 0;
+  int operand = 0;
+  int connector = 0;  // CN index 0..9
+  int comparison = 0;  // index of the comparison texts
+  int board = 0;
+  int operandBoard = 0;
+  friend bool operator==(const TSensorFields&, const TSensorFields&) = default;
+};
+TSensorFields DecodeSensor(const TBlockValues& v);
+TBlockValues EncodeSensor(const TSensorFields& f);
+
+// ---- direction sensor condition (cno 15) ---------------------------------
+// val1 = target angle * 1000 + tolerance; val2 = axis * 100000 + target's
+// variable * 1000 + tolerance's variable (0 the fixed number); val3 unused.
+struct TDirectionFields {
+  int target = 0;
+  int tolerance = 0;
+  int axis = 0;  // 0 direction, 1 pitch, 2 roll
+  int targetVar = 0;
+  int toleranceVar = 0;
+  friend bool operator==(const TDirectionFields&, const TDirectionFields&) = default;
+};
+TDirectionFields DecodeDirection(const TBlockValues& v);
+TBlockValues EncodeDirection(const TDirectionFields& f);
+
+// ---- ultrasonic statement and condition ----------------------------------
+// Condition: val1 = distance in mm; val2 = channel * 10000 + variable * 100 +
+// comparison (the variable 0 the fixed distance). Statement: val1 = 0,
+// val2 = the action.
+enum UssAction : int { kUssStop = 0, kUssStart = 1, kUssRead = 2 };
+struct TUssFields {
+  int distance = 0;  // mm
+  int channel = 0;   // USS1.. as 0..
+  int variable = 0;
+  int judge = 0;     // the comparison of a condition, the action of a statement
+  friend bool operator==(const TUssFields&, const TUssFields&) = default;
+};
+TUssFields DecodeUss(const TBlockValues& v);
+TBlockValues EncodeUss(const TUssFields& f);

@@ -92,16 +92,16 @@ QString MotorCaption(const QWEAVE& b) {
 
 // ---- conditions on connectors, direction, ultrasonic ------------------------
 
-QString SensorValueText(const QWEAVE& b, int conn, const CaptionContext& ctx) {
-  const int x = b.val2 / 10000;
+QString SensorValueText(const TSensorFields& f, const CaptionContext& ctx) {
+  const int x = f.operand;
   if (x == 0) {
-    switch (ConnModeOf(ctx.setup, conn)) {
+    switch (ConnModeOf(ctx.setup, f.connector)) {
       case kModePing:
-        return ctx.curPage >= kTimerPage ? QStringLiteral("%1%").arg(b.val1) : QStringLiteral("%1cm").arg(b.val1);
+        return ctx.curPage >= kTimerPage ? QStringLiteral("%1%").arg(f.value) : QStringLiteral("%1cm").arg(f.value);
       case kModeThermistor:
-        return QStringLiteral("%1℃").arg(b.val1);
+        return QStringLiteral("%1℃").arg(f.value);
       default:
-        return QStringLiteral("%1%").arg(b.val1);
+        return QStringLiteral("%1%").arg(f.value);
     }
   }
   if (x >= 1 && x <= 26) return VarLetter(x);
@@ -110,32 +110,29 @@ QString SensorValueText(const QWEAVE& b, int conn, const CaptionContext& ctx) {
 }
 
 QString SensorCaption(const QWEAVE& b, const CaptionContext& ctx) {
-  const int conn = (b.val2 / 10) % 10;
-  const QString& op = Pick(CommonText::CmpOpText, b.val2 % 10);
-  const int io1 = b.val3 / 100000;
-  const int io2 = (b.val3 / 10000) % 10;
-  const QString left = (io1 != 0 ? QStringLiteral("I/O[%1]:").arg(io1) : QString()) + QStringLiteral("CN%1").arg(conn + 1);
-  const QString right = (io2 != 0 ? QStringLiteral("I/O[%1]:").arg(io2) : QString()) + SensorValueText(b, conn, ctx);
+  const TSensorFields f = DecodeSensor(ValuesOf(b));
+  const QString& op = Pick(CommonText::CmpOpText, f.comparison);
+  const QString left =
+      (f.board != 0 ? QStringLiteral("I/O[%1]:").arg(f.board) : QString()) + QStringLiteral("CN%1").arg(f.connector + 1);
+  const QString right =
+      (f.operandBoard != 0 ? QStringLiteral("I/O[%1]:").arg(f.operandBoard) : QString()) + SensorValueText(f, ctx);
   return left + u' ' + op + u' ' + right;
 }
 
 QString DirectionCaption(const QWEAVE& b, const TSetupFlags& flags) {
-  const int axis = b.val2 / 100000;
-  const int g = (b.val2 / 1000) % 100;
-  const int h = b.val2 % 100;
-  const QString target = g != 0 ? VarLetter(g) : Pad(b.val1 / 1000, 3) + QStringLiteral(" Deg");
-  const QString sensor = flags.useHmc ? QStringLiteral("Dir(HMC)") : Pick(CommonText::AxisText, axis);
-  const QString tolerance = h != 0 ? VarLetter(h) : Pad(b.val1 % 1000, 3);
+  const TDirectionFields f = DecodeDirection(ValuesOf(b));
+  const QString target = f.targetVar != 0 ? VarLetter(f.targetVar) : Pad(f.target, 3) + QStringLiteral(" Deg");
+  const QString sensor = flags.useHmc ? QStringLiteral("Dir(HMC)") : Pick(CommonText::AxisText, f.axis);
+  const QString tolerance = f.toleranceVar != 0 ? VarLetter(f.toleranceVar) : Pad(f.tolerance, 3);
   return sensor + QStringLiteral(" == ") + target + QStringLiteral(" (+/-)") + tolerance;
 }
 
 QString UssCaption(const QWEAVE& b) {
-  if (b.sno == kUss) return QStringLiteral("4chUSS: ") + Pick(CommonText::StopStartText, b.val2 % 10);
-  const int ch = b.val2 / 10000;
-  const int g = (b.val2 / 100) % 100;
-  const QString& op = Pick(CommonText::CmpOpText, b.val2 % 10);
-  const QString value = g != 0 ? VarLetter(g) : QStringLiteral("%1cm").arg(b.val1 / 10);
-  return QStringLiteral("USS%1 %2 %3").arg(ch + 1).arg(op, value);
+  const TUssFields f = DecodeUss(ValuesOf(b));
+  if (b.sno == kUss) return QStringLiteral("4chUSS: ") + Pick(CommonText::StopStartText, f.judge);
+  const QString& op = Pick(CommonText::CmpOpText, f.judge);
+  const QString value = f.variable != 0 ? VarLetter(f.variable) : QStringLiteral("%1cm").arg(f.distance / 10);
+  return QStringLiteral("USS%1 %2 %3").arg(f.channel + 1).arg(op, value);
 }
 
 // ---- PWM, servo, output, LED ----------------------------------------------
@@ -267,9 +264,9 @@ QString CommandCaption(const QWEAVE& b, const CaptionContext& ctx) {
       return QStringLiteral("Sub-%1: ").arg(b.val1);
     case 10:
       return QStringLiteral("Return");
-    case 14:
+    case kCondSensor:
       return SensorCaption(b, ctx);
-    case 15:
+    case kCondDirection:
       return DirectionCaption(b, ctx.setup.SetupFlags);
     case 29:
       return QStringLiteral("Wait:") + TimeText(b, true, ctx.secondsUnit);

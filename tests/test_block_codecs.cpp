@@ -149,4 +149,64 @@ TEST(PwmCodec, KnownValues) {
   EXPECT_EQ(DecodePwm({1234567, 0, 0}), (TPwmFields{{1234, 567, 0, 0, 0, 0}}));
 }
 
+// ---- connector sensor condition ----------------------------------------------
+
+TEST(SensorCodec, RoundTripOverFields) {
+  for (int operand = 0; operand <= 36; ++operand)
+    for (int connector = 0; connector < 10; ++connector)
+      for (int comparison = 0; comparison <= 2; ++comparison) {
+        const TSensorFields f{operand * 2 % 101, operand, connector, comparison, connector % 8, operand == 0 ? 0 : comparison};
+        ASSERT_EQ(DecodeSensor(EncodeSensor(f)), f) << operand << ' ' << connector << ' ' << comparison;
+      }
+}
+
+TEST(SensorCodec, KnownValues) {
+  struct Case {
+    TBlockValues values;
+    TSensorFields fields;
+  };
+  const Case cases[] = {
+      {{50, 61, 0}, {50, 0, 6, 1, 0, 0}},                // CN7 > 50
+      {{0, 30090, 230000}, {0, 3, 9, 0, 2, 3}},          // I/O[2]:CN10 < I/O[3]:C
+      {{30, 270002, 0}, {30, 27, 0, 2, 0, 0}},           // CN1 == CN1
+      {{-5, -123, -100000}, {-5, 0, -2, -3, -1, 0}},     // damaged: the digits as they stand
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeSensor(c.values), c.fields) << c.values.val2;
+}
+
+// ---- direction sensor condition ------------------------------------------------
+
+TEST(DirectionCodec, RoundTripOverFields) {
+  for (int axis = 0; axis <= 2; ++axis)
+    for (int target = 0; target <= 359; target += 7)
+      for (int var = 0; var <= 26; var += 13) {
+        const TDirectionFields f{target, target % 181, axis, var, 26 - var};
+        ASSERT_EQ(DecodeDirection(EncodeDirection(f)), f) << axis << ' ' << target << ' ' << var;
+      }
+}
+
+TEST(DirectionCodec, KnownValues) {
+  EXPECT_EQ(DecodeDirection({90010, 0, 0}), (TDirectionFields{90, 10, 0, 0, 0}));
+  EXPECT_EQ(DecodeDirection({0, 203004, 0}), (TDirectionFields{0, 0, 2, 3, 4}));
+  EXPECT_EQ(DecodeDirection({45005, 900000, 0}), (TDirectionFields{45, 5, 9, 0, 0}));  // an unknown axis stays as read
+}
+
+// ---- ultrasonic ----------------------------------------------------------------
+
+TEST(UssCodec, RoundTripOverFields) {
+  for (int channel = 0; channel < 4; ++channel)
+    for (int variable = 0; variable <= 26; ++variable)
+      for (int judge = 0; judge <= 2; ++judge) {
+        const TUssFields f{variable == 0 ? channel * 250 : 0, channel, variable, judge};
+        ASSERT_EQ(DecodeUss(EncodeUss(f)), f) << channel << ' ' << variable << ' ' << judge;
+      }
+}
+
+TEST(UssCodec, KnownValues) {
+  EXPECT_EQ(DecodeUss({500, 30002, 0}), (TUssFields{500, 3, 0, 2}));
+  EXPECT_EQ(DecodeUss({0, 1, 0}), (TUssFields{0, 0, 0, kUssStart}));
+  EXPECT_EQ(DecodeUss({0, 10501, 0}), (TUssFields{0, 1, 5, 1}));
+  EXPECT_EQ(DecodeUss({0, 990009, 0}), (TUssFields{0, 99, 0, 9}));  // out of range: as read
+}
+
 }  // namespace
