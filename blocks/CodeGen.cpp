@@ -157,9 +157,9 @@ QString DirectionCondition(const QWEAVE& b, const TSetupFlags& f) {
 }
 
 QString TimerCondition(const QWEAVE& b) {
-  const int s = (b.val2 / 100) % 100;
-  const QString right = s == 0 ? QString::asprintf("%dL", b.val1) : QString::asprintf("gV[VAR_%c]", 64 + s);
-  return QString::asprintf("get_timer(T%d) ", b.val2 / 10000 + 1) + CmpOp(b.val2 % 10) + QLatin1Char(' ') + right;
+  const TTimerFields f = DecodeTimer(ValuesOf(b));
+  const QString right = f.variable == 0 ? QString::asprintf("%dL", f.time) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
+  return QString::asprintf("get_timer(T%d) ", f.timer + 1) + CmpOp(f.comparison) + QLatin1Char(' ') + right;
 }
 
 QString CodeCondition(const QWEAVE& b) {
@@ -212,8 +212,8 @@ QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
     case kCondSensor: return SensorCondition(b, page, setup);
     case kCondDirection: return DirectionCondition(b, setup.SetupFlags);
     case 30: return TimerCondition(b);
-    case 31:
-    case 32: return VarBlockText(b, true, setup);
+    case kVar:
+    case kCondVarNamed: return VarBlockText(b, true, setup);
     case 33: return CodeCondition(b);
     case 34:
     case 35:
@@ -244,8 +244,8 @@ QString MotorStatement(const QWEAVE& b) {
 }
 
 QString WaitStatement(const QWEAVE& b) {
-  const int v = (b.val2 / 100) % 100;
-  const QString arg = v == 0 ? QString::number(b.val1) : QString::asprintf("(UINT)gV[%d]", v - 1);
+  const TTimerFields f = DecodeTimer(ValuesOf(b));
+  const QString arg = f.variable == 0 ? QString::number(f.time) : QString::asprintf("(UINT)gV[%d]", f.variable - 1);
   return QStringLiteral("wait_ms(") + arg + QStringLiteral(");");
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/CommonText.h"
@@ -149,11 +150,11 @@ void TfrmTimer::FitWidth() {
 
 void TfrmTimer::FormShow() {
   const int sno = EditBuf.sno;
-  const int val2 = std::max(EditBuf.val2, 0);
-  const int timer = std::clamp(val2 / 10000, 0, kTimers - 1);
-  const int var = std::clamp((val2 / 100) % 100, 0, kVariables);
-  const bool upper = val2 % 10 >= 1;
-  const int position = std::clamp(EditBuf.val1 / 100, 0, kMaxPosition);
+  const TTimerFields f = DecodeTimer(ValuesOf(EditBuf));
+  const int timer = std::clamp(f.timer, 0, kTimers - 1);
+  const int var = std::clamp(f.variable, 0, kVariables);
+  const bool upper = f.comparison >= 1;
+  const int position = std::clamp(f.time / 100, 0, kMaxPosition);
 
   if (IsCondition(sno)) {
     pnlTimer->setTitle(Msg(108));
@@ -208,17 +209,16 @@ void TfrmTimer::btnIsUpperClick() {
 void TfrmTimer::btnOkClick() {
   const int position = tBar->value();
   const int sno = EditBuf.sno;
+  TTimerFields f;
   if (IsCondition(sno)) {
-    EditBuf.val1 = position * 100;
-    EditBuf.val2 = cmbTimer->currentIndex() * 10000 + cmbVar->currentIndex() * 100 +
-                   (btnIsUpper->text() == CommonText::CmpOpText[1] ? 1 : 0);
+    f = {position * 100, cmbTimer->currentIndex(), cmbVar->currentIndex(),
+         btnIsUpper->text() == CommonText::CmpOpText[1] ? 1 : 0};
   } else if (sno == kWait) {
-    EditBuf.val1 = position * 100;
-    EditBuf.val2 = cmbVar->currentIndex() * 100;
+    f = {position * 100, 0, cmbVar->currentIndex(), 0};
   } else {
-    EditBuf.val1 = 0;
-    EditBuf.val2 = cmbTimer->currentIndex() * 10000;
+    f = {0, cmbTimer->currentIndex(), 0, 0};
   }
+  StoreFirstValues(EditBuf, EncodeTimer(f));  // val3 stays
   EditBuf.cmt = edtCmt->text();
   done(mrOk);
 }

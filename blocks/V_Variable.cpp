@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "editor/Captions.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
@@ -198,13 +199,13 @@ void TfrmVar::SetBoard(int which, int board) {
 }
 
 void TfrmVar::FormShow() {
-  const int val1 = EditBuf.val1;
-  const int target = val1 / 10000;
-  const int relation = (val1 / 1000) % 10;
-  const int operand = (val1 / 10) % 100;
-  const int arith = val1 % 10;
-  const int targetBoard = std::clamp(EditBuf.val3 / 100000, 0, kMaxBoard);
-  const int operandBoard = std::clamp((EditBuf.val3 / 10000) % 10, 0, kMaxBoard);
+  const TVarFields f = DecodeVar(ValuesOf(EditBuf));
+  const int target = f.target;
+  const int relation = f.relation;
+  const int operand = f.operand;
+  const int arith = f.arith;
+  const int targetBoard = std::clamp(f.targetBoard, 0, kMaxBoard);
+  const int operandBoard = std::clamp(f.operandBoard, 0, kMaxBoard);
 
   updating_ = true;
   btnID1->hide();
@@ -225,10 +226,10 @@ void TfrmVar::FormShow() {
   SelectItemOrFirst(cmbVar2, operand);
   SelectItemOrFirst(cmbOpe2, arith);
   if (EditBuf.cno != kVar) {
-    SelectItemOrFirst(cmbValue, EditBuf.val2);
+    SelectItemOrFirst(cmbValue, f.value);
   } else {
     cmbValue->setCurrentIndex(-1);
-    cmbValue->setEditText(QString::number(EditBuf.val2));
+    cmbValue->setEditText(QString::number(f.value));
   }
   updating_ = false;
   UpdateExpression();
@@ -314,20 +315,20 @@ void TfrmVar::UpdateExpression() {
 }
 
 void TfrmVar::btnOkClick() {
-  const int target = std::max(cmbVar1->currentIndex(), 0);
-  const int relation = std::max(cmbOpe1->currentIndex(), 0);
-  const int operand = std::clamp(cmbVar2->currentIndex(), 0, kMaxOperand);
-  const int arith = std::max(cmbOpe2->currentIndex(), 0);
+  TVarFields f;
+  f.target = std::max(cmbVar1->currentIndex(), 0);
+  f.relation = std::max(cmbOpe1->currentIndex(), 0);
+  f.operand = std::clamp(cmbVar2->currentIndex(), 0, kMaxOperand);
+  f.arith = std::max(cmbOpe2->currentIndex(), 0);
   const int item = std::min(cmbValue->currentIndex(), kMaxOperand);
-  EditBuf.val1 = target * 10000 + relation * 1000 + operand * 10 + arith;
-  if (item >= 1) {
-    EditBuf.cno = 32;
-    EditBuf.val2 = item;
-  } else {
-    EditBuf.cno = kVar;
-    EditBuf.val2 = IntOf(cmbValue->currentText());
-  }
-  if (SubIoMaster()) EditBuf.val3 = btnID1Tag * 100000 + btnID2Tag * 10000;
+  const bool named = item >= 1;
+  EditBuf.cno = named ? int{kCondVarNamed} : int{kVar};
+  f.value = named ? item : IntOf(cmbValue->currentText());
+  f.targetBoard = btnID1Tag;
+  f.operandBoard = btnID2Tag;
+  const TBlockValues v = EncodeVar(f);
+  if (SubIoMaster()) StoreValues(EditBuf, v);
+  else StoreFirstValues(EditBuf, v);  // val3 stays
   EditBuf.cmt = edtCmt->text();
   done(mrOk);
 }

@@ -126,3 +126,25 @@ TUssFields DecodeUss(const TBlockValues& v) { return {v.val1, v.val2 / 10000, (v
 TBlockValues EncodeUss(const TUssFields& f) {
   return {f.distance, f.channel * 10000 + f.variable * 100 + f.judge, 0};
 }
+
+// ---- timer ------------------------------------------------------------------
+
+TTimerFields DecodeTimer(const TBlockValues& v) {
+  return {v.val1, v.val2 / 10000, (v.val2 / 100) % 100, v.val2 % 10};
+}
+
+TBlockValues EncodeTimer(const TTimerFields& f) {
+  return {f.time, f.timer * 10000 + f.variable * 100 + f.comparison, 0};
+}
+
+// ---- variable -------------------------------------------------------------
+
+TVarFields DecodeVar(const TBlockValues& v) {
+  return {v.val1 / 10000,  (v.val1 / 1000) % 10,   (v.val1 / 10) % 100,         v.val1 % 10,
+          v.val2,          v.val3 / 100000,        (v.val3 / 10000) % 10};
+}
+
+TBlockValues EncodeVar(const TVarFields& f) {
+  return {f.target * 10000 + f.relation * 1000 + f.operand * 10 + f.arith, f.value,
+          f.targetBoard * 100000 + f.operandBoard * 10000};
+}

@@ -160,3 +160,34 @@ struct TUssFields {
 };
 TUssFields DecodeUss(const TBlockValues& v);
 TBlockValues EncodeUss(const TUssFields& f);
+
+// ---- wait, timer statement and timer condition ---------------------------
+// val1 = the time in ms; val2 = timer * 10000 + variable * 100 + comparison
+// (the variable 0 the fixed time); val3 unused.
+constexpr int kNewTimeMs = 1000;  // a new wait or timer condition
+struct TTimerFields {
+  int time = 0;  // ms
+  int timer = 0;  // T1.. as 0..
+  int variable = 0;
+  int comparison = 0;
+  friend bool operator==(const TTimerFields&, const TTimerFields&) = default;
+};
+TTimerFields DecodeTimer(const TBlockValues& v);
+TBlockValues EncodeTimer(const TTimerFields& f);
+
+// ---- variable statement and comparison (cno 31, 32) ------------------------
+// val1 = target * 10000 + relation * 1000 + operand * 10 + arithmetic;
+// val2 = the typed number (cno 31) or the operand code of the value (cno 32);
+// val3 = target's board * 100000 + operand's board * 10000.
+struct TVarFields {
+  int target = 0;    // variable 0..25
+  int relation = 0;
+  int operand = 0;   // operand code, 0 none
+  int arith = 0;     // arithmetic operator, 0 none
+  int value = 0;
+  int targetBoard = 0;
+  int operandBoard = 0;
+  friend bool operator==(const TVarFields&, const TVarFields&) = default;
+};
+TVarFields DecodeVar(const TBlockValues& v);
+TBlockValues EncodeVar(const TVarFields& f);

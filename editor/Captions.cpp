@@ -43,19 +43,19 @@ int ConnModeOf(const TBoardSetup& setup, int connIndex) {
 
 // The time of a wait or a timer condition: a variable, or the milliseconds
 // of val1 shown as seconds ("%4.1f " and the unit), always with a point.
-QString TimeText(const QWEAVE& b, bool forWait, const QString& unit) {
-  const int g = (b.val2 / 100) % 100;
-  if (g != 0) return (forWait ? QStringLiteral(" ") : QString()) + VarLetter(g);
-  const QString seconds = QString::number(b.val1 * 0.001, 'f', 1).rightJustified(4, u' ');
+QString TimeText(const TTimerFields& f, bool forWait, const QString& unit) {
+  if (f.variable != 0) return (forWait ? QStringLiteral(" ") : QString()) + VarLetter(f.variable);
+  const QString seconds = QString::number(f.time * 0.001, 'f', 1).rightJustified(4, u' ');
   return seconds + u' ' + unit;
 }
 
 QString TimerCaption(const QWEAVE& b, const QString& unit) {
-  const int timer = b.val2 / 10000 + 1;
+  const TTimerFields f = DecodeTimer(ValuesOf(b));
+  const int timer = f.timer + 1;
   if (b.sno == kTimer) return QStringLiteral("Timer%1: Start").arg(timer);
   return QStringLiteral("Timer%1 %2 %3")
       .arg(timer)
-      .arg(Pick(CommonText::CmpOpText, b.val2 % 10), TimeText(b, false, unit));
+      .arg(Pick(CommonText::CmpOpText, f.comparison), TimeText(f, false, unit));
 }
 
 // ---- set-up ---------------------------------------------------------------
@@ -269,11 +269,11 @@ QString CommandCaption(const QWEAVE& b, const CaptionContext& ctx) {
     case kCondDirection:
       return DirectionCaption(b, ctx.setup.SetupFlags);
     case 29:
-      return QStringLiteral("Wait:") + TimeText(b, true, ctx.secondsUnit);
+      return QStringLiteral("Wait:") + TimeText(DecodeTimer(ValuesOf(b)), true, ctx.secondsUnit);
     case 30:
       return TimerCaption(b, ctx.secondsUnit);
-    case 31:
-    case 32:
+    case kVar:
+    case kCondVarNamed:
       return VarBlockText(b, false, ctx.setup);
     case 33:
       return b.cmt;
@@ -312,16 +312,17 @@ struct VarFields {
   bool statement;
 };
 
-VarFields DecodeVar(const QWEAVE& b) {
+VarFields VarTextFields(const QWEAVE& b) {
+  const TVarFields d = DecodeVar(ValuesOf(b));
   VarFields f;
-  f.lv = b.val1 / 10000;
-  f.rel = (b.val1 / 1000) % 10;
-  f.ro = std::max(0, (b.val1 / 10) % 100);
-  f.arith = std::max(0, b.val1 % 10);
-  f.w = b.val2;
-  f.io1 = b.val3 / 100000;
-  f.io2 = (b.val3 / 10000) % 10;
-  f.typed = b.cno == 31;
+  f.lv = d.target;
+  f.rel = d.relation;
+  f.ro = std::max(0, d.operand);
+  f.arith = std::max(0, d.arith);
+  f.w = d.value;
+  f.io1 = d.targetBoard;
+  f.io2 = d.operandBoard;
+  f.typed = b.cno == kVar;
   f.statement = b.sno == kVar;
   return f;
 }
@@ -432,7 +433,7 @@ QString BlockCaption(const QWEAVE& b, const CaptionContext& context) {
 QString CameraCaption(const QWEAVE& b) { return ButtonText(CameraText(b)); }
 
 QString VarBlockText(const QWEAVE& b, bool asC, const TBoardSetup& setup) {
-  const VarFields f = DecodeVar(b);
+  const VarFields f = VarTextFields(b);
   return asC ? VarC(f, setup) : VarCaption(f, setup);
 }
 

@@ -15,6 +15,7 @@
 #include "blocks/V_SubProg.h"
 #include "blocks/V_Timer.h"
 #include "blocks/V_Variable.h"
+#include "core/BlockCodecs.h"
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
 #include "editor/V_Main.h"
@@ -184,7 +185,7 @@ bool TfrmProg::RunBlockDialog(TCommandDialog* dialog, int p, unsigned fields) {
 }
 
 void TfrmProg::EditTimerBlock(int p) {
-  if (EditBuf.val1 == 0) EditBuf.val1 = 1000;
+  if (EditBuf.val1 == 0) EditBuf.val1 = kNewTimeMs;
   RunBlockDialog(frmTimer, p, kCopyCno | kCopyVal1 | kCopyVal2 | kCopyCmt);
 }
 

@@ -209,4 +209,40 @@ TEST(UssCodec, KnownValues) {
   EXPECT_EQ(DecodeUss({0, 990009, 0}), (TUssFields{0, 99, 0, 9}));  // out of range: as read
 }
 
+// ---- timer ------------------------------------------------------------------------
+
+TEST(TimerCodec, RoundTripOverFields) {
+  for (int timer = 0; timer < 4; ++timer)
+    for (int variable = 0; variable <= 26; ++variable)
+      for (int comparison = 0; comparison <= 1; ++comparison) {
+        const TTimerFields f{variable == 0 ? 100 * (timer + variable + 1) : 0, timer, variable, comparison};
+        ASSERT_EQ(DecodeTimer(EncodeTimer(f)), f) << timer << ' ' << variable << ' ' << comparison;
+      }
+}
+
+TEST(TimerCodec, KnownValues) {
+  EXPECT_EQ(DecodeTimer({1500, 20001, 0}), (TTimerFields{1500, 2, 0, 1}));  // Timer3 > 1.5 s
+  EXPECT_EQ(DecodeTimer({0, 300, 0}), (TTimerFields{0, 0, 3, 0}));         // wait C
+  EXPECT_EQ(DecodeTimer({0, -20101, 0}), (TTimerFields{0, -2, -1, -1}));  // damaged: as read
+  EXPECT_EQ(EncodeTimer({kNewTimeMs, 0, 0, 0}), (TBlockValues{1000, 0, 0}));
+}
+
+// ---- variable -----------------------------------------------------------------------
+
+TEST(VarCodec, RoundTripOverFields) {
+  for (int target = 0; target < 26; target += 5)
+    for (int relation = 0; relation < 7; ++relation)
+      for (int operand = 0; operand <= 47; operand += 3)
+        for (int arith = 0; arith < 6; ++arith) {
+          const TVarFields f{target, relation, operand, arith, operand - 20, relation % 3, arith % 4};
+          ASSERT_EQ(DecodeVar(EncodeVar(f)), f) << target << ' ' << relation << ' ' << operand << ' ' << arith;
+        }
+}
+
+TEST(VarCodec, KnownValues) {
+  EXPECT_EQ(DecodeVar({21031, -5, 0}), (TVarFields{2, 1, 3, 1, -5, 0, 0}));       // C = A + -5
+  EXPECT_EQ(DecodeVar({10010, 0, 310000}), (TVarFields{1, 0, 1, 0, 0, 3, 1}));    // I/O[3]:B = I/O[1]:A
+  EXPECT_EQ(DecodeVar({-1, 0, 0}), (TVarFields{0, 0, 0, -1, 0, 0, 0}));           // damaged: as read
+}
+
 }  // namespace
