@@ -158,7 +158,8 @@ QString DirectionCondition(const QWEAVE& b, const TSetupFlags& f) {
 
 QString TimerCondition(const QWEAVE& b) {
   const TTimerFields f = DecodeTimer(ValuesOf(b));
-  const QString right = f.variable == 0 ? QString::asprintf("%dL", f.time) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
+  const QString right =
+      f.variable == 0 ? QString::asprintf("%dL", f.time) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
   return QString::asprintf("get_timer(T%d) ", f.timer + 1) + CmpOp(f.comparison) + QLatin1Char(' ') + right;
 }
 
@@ -172,7 +173,8 @@ QString CodeCondition(const QWEAVE& b) {
 QString UssCondition(const QWEAVE& b) {
   const TUssFields f = DecodeUss(ValuesOf(b));
   const QString& op = CmpOp(f.judge);
-  const QString right = f.variable == 0 ? QString::number(f.distance) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
+  const QString right =
+      f.variable == 0 ? QString::number(f.distance) : QString::asprintf("gV[VAR_%c]", 64 + f.variable);
   return QString::asprintf("get_Uss(USS%d) ", f.channel + 1) + op + QLatin1Char(' ') + right;
 }
 
@@ -235,12 +237,11 @@ QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
 namespace {
 
 QString MotorStatement(const QWEAVE& b) {
-  if (b.val3 == 0) return QString::asprintf("motor(%d, %d);", b.val1, b.val2);
-  const int left = (b.val3 / 1000) % 100;
-  const int right = b.val3 % 100;
-  if (left == 0) return QString::asprintf("motor(%d, gV[VAR_%c]);", b.val1, 64 + right);
-  if (right == 0) return QString::asprintf("motor(gV[VAR_%c], %d);", 64 + left, b.val2);
-  return QString::asprintf("motor(gV[VAR_%c], gV[VAR_%c]);", 64 + left, 64 + right);
+  const TMotorFields f = DecodeMotor(ValuesOf(b));
+  if (b.val3 == 0) return QString::asprintf("motor(%d, %d);", f.left, f.right);  // no variable stored at all
+  if (f.leftVar == 0) return QString::asprintf("motor(%d, gV[VAR_%c]);", f.left, 64 + f.rightVar);
+  if (f.rightVar == 0) return QString::asprintf("motor(gV[VAR_%c], %d);", 64 + f.leftVar, f.right);
+  return QString::asprintf("motor(gV[VAR_%c], gV[VAR_%c]);", 64 + f.leftVar, 64 + f.rightVar);
 }
 
 QString WaitStatement(const QWEAVE& b) {

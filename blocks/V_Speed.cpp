@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "blocks/DialogKit.h"
+#include "core/BlockCodecs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -150,11 +151,12 @@ void TfrmSpeed::FormShow() {
   lblCmt->setText(Msg(125));
   PlaceCommentBox(lblCmt, edtCmt);
   btnIconTag = 0;
-  tBarLSpeed->setValue(EditBuf.val1);  // clamped to -100..100 by the bar
-  tBarRSpeed->setValue(EditBuf.val2);
+  const TMotorFields f = DecodeMotor(ValuesOf(EditBuf));
+  tBarLSpeed->setValue(f.left);  // clamped to -100..100 by the bar
+  tBarRSpeed->setValue(f.right);
   edtCmt->setText(EditBuf.cmt);
-  cmbLSpeed->setCurrentIndex(VariableIndex((EditBuf.val3 / 1000) % 100));
-  cmbRSpeed->setCurrentIndex(VariableIndex(EditBuf.val3 % 100));
+  cmbLSpeed->setCurrentIndex(VariableIndex(f.leftVar));
+  cmbRSpeed->setCurrentIndex(VariableIndex(f.rightVar));
   SpeedIcon();
   tBarLSpeed->setFocus();
 }
@@ -225,9 +227,7 @@ void TfrmSpeed::btnIconClick() {
 
 void TfrmSpeed::btnOkClick() {
   EditBuf.sno = EditBuf.cno = Kind;
-  EditBuf.val1 = LeftSpeed();
-  EditBuf.val2 = RightSpeed();
-  EditBuf.val3 = cmbLSpeed->currentIndex() * 1000 + cmbRSpeed->currentIndex();
+  StoreValues(EditBuf, EncodeMotor({LeftSpeed(), RightSpeed(), cmbLSpeed->currentIndex(), cmbRSpeed->currentIndex()}));
   if (EditBuf.val3 != 0) EditBuf.sno = EditBuf.cno = kMotorVar;
   EditBuf.cmt = edtCmt->text();
   done(mrOk);

@@ -148,3 +148,9 @@ TBlockValues EncodeVar(const TVarFields& f) {
   return {f.target * 10000 + f.relation * 1000 + f.operand * 10 + f.arith, f.value,
           f.targetBoard * 100000 + f.operandBoard * 10000};
 }
+
+// ---- motor speed --------------------------------------------------------------
+
+TMotorFields DecodeMotor(const TBlockValues& v) { return {v.val1, v.val2, (v.val3 / 1000) % 100, v.val3 % 100}; }
+
+TBlockValues EncodeMotor(const TMotorFields& f) { return {f.left, f.right, f.leftVar * 1000 + f.rightVar}; }

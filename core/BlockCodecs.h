@@ -191,3 +191,18 @@ struct TVarFields {
 };
 TVarFields DecodeVar(const TBlockValues& v);
 TBlockValues EncodeVar(const TVarFields& f);
+
+// ---- motor speed ------------------------------------------------------------
+// val1 = left speed, val2 = right speed (-100..100); val3 = left variable *
+// 1000 + right variable (0 the speed itself).
+struct TMotorFields {
+  int left = 0;
+  int right = 0;
+  int leftVar = 0;
+  int rightVar = 0;
+  friend bool operator==(const TMotorFields&, const TMotorFields&) = default;
+};
+TMotorFields DecodeMotor(const TBlockValues& v);
+TBlockValues EncodeMotor(const TMotorFields& f);
+// A new forward block before its first edit.
+inline TMotorFields NewMotorFields() { return {50, 50, 0, 0}; }

@@ -83,10 +83,11 @@ QString SubIoSetupCaption(const QWEAVE& b) {
 // ---- motor ----------------------------------------------------------------
 
 QString MotorCaption(const QWEAVE& b) {
-  const int a = (b.val3 / 1000) % 100;
-  const int v = b.val3 % 100;
-  const QString left = a != 0 ? QStringLiteral("L: %1%").arg(VarLetter(a)) : QStringLiteral("L:%1%").arg(Pad(b.val1, 4));
-  if (v == 0) return left + (a != 0 ? QStringLiteral("    ") : QStringLiteral("  ")) + QStringLiteral("R:%1%").arg(Pad(b.val2, 4));
+  const TMotorFields f = DecodeMotor(ValuesOf(b));
+  const int a = f.leftVar;
+  const int v = f.rightVar;
+  const QString left = a != 0 ? QStringLiteral("L: %1%").arg(VarLetter(a)) : QStringLiteral("L:%1%").arg(Pad(f.left, 4));
+  if (v == 0) return left + (a != 0 ? QStringLiteral("    ") : QStringLiteral("  ")) + QStringLiteral("R:%1%").arg(Pad(f.right, 4));
   return left + (a != 0 ? QStringLiteral("    ") : QStringLiteral("  ")) + QStringLiteral("R: %1%").arg(VarLetter(v));
 }
 

@@ -192,11 +192,8 @@ void TfrmProg::EditTimerBlock(int p) {
 void TfrmProg::EditSpeedBlock(int p) {
   const QWEAVE* b = BlockAt(p);
   if (!b) return;
-  if (EditBuf.cno == kMotorFwd && EditBuf.val1 == 0 && EditBuf.val2 == 0) {
-    EditBuf.val1 = 50;
-    EditBuf.val2 = 50;
-    EditBuf.val3 = 0;
-  }
+  if (EditBuf.cno == kMotorFwd && EditBuf.val1 == 0 && EditBuf.val2 == 0)
+    StoreValues(EditBuf, EncodeMotor(NewMotorFields()));
   // A new motor block is told by its empty caption.
   const bool isNew = !b->btnCmd || b->btnCmd->text().isEmpty();
   RunBlockDialog(frmSpeed, p, kCopySno | kCopyCno | kCopyVal1 | kCopyVal2 | kCopyVal3 | kCopyCmt, isNew);

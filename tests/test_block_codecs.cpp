@@ -245,4 +245,21 @@ TEST(VarCodec, KnownValues) {
   EXPECT_EQ(DecodeVar({-1, 0, 0}), (TVarFields{0, 0, 0, -1, 0, 0, 0}));           // damaged: as read
 }
 
+// ---- motor speed -------------------------------------------------------------------
+
+TEST(MotorCodec, RoundTripOverFields) {
+  for (int speed = -100; speed <= 100; speed += 25)
+    for (int var = 0; var <= 26; ++var) {
+      const TMotorFields f{speed, -speed, var, 26 - var};
+      ASSERT_EQ(DecodeMotor(EncodeMotor(f)), f) << speed << ' ' << var;
+    }
+}
+
+TEST(MotorCodec, KnownValues) {
+  EXPECT_EQ(DecodeMotor({50, -30, 0}), (TMotorFields{50, -30, 0, 0}));
+  EXPECT_EQ(DecodeMotor({0, 0, 1026}), (TMotorFields{0, 0, 1, 26}));
+  EXPECT_EQ(DecodeMotor({0, 0, 100000}), (TMotorFields{0, 0, 0, 0}));  // digits beyond the two variables
+  EXPECT_EQ(EncodeMotor(NewMotorFields()), (TBlockValues{50, 50, 0}));
+}
+
 }  // namespace
