@@ -237,7 +237,7 @@ void TfrmBuild::SetBuilding(bool building) {
 void TfrmBuild::btnOkClick() {
   if (building_) return;
   if (BuildDir.isEmpty() || !QDir(BuildDir).exists()) {
-    AppMessageBox(Msg(57), Msg(44), MB_OK | MB_ICONWARNING);
+    AppMessageBox(Msg(57), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
     BatFile_ = DefaultBatFile();
     ChooseBuildPath();
     return;

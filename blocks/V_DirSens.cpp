@@ -205,7 +205,7 @@ void TfrmDir::FormShow() {
   SelectItemOrFirst(cmbRange, rangeVar);
 
   FitToBase();
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(b.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

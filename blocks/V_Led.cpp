@@ -83,7 +83,7 @@ void TfrmLed::FormShow() {
   (EditBuf.val2 != 0 ? rbOn : rbOff)->setChecked(true);
   UpdateLedView();
   pnlLed->setTitle(Msg(82));
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

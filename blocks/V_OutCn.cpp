@@ -83,7 +83,7 @@ void TfrmOutCn::FormShow() {
   // Without an output connector there is nothing to set or test.
   btnOk->setEnabled(cmbOutCn->count() > 0);
 
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   (btnOk->isEnabled() ? btnOk : btnCancel)->setFocus();

@@ -243,7 +243,7 @@ void TfrmPixy::FormShow() {
   PaintCells();
   LayOut();
 
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(b.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

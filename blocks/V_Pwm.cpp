@@ -112,7 +112,7 @@ void TfrmPwm::showEvent(QShowEvent* event) {
 // --- Showing --------------------------------------------------------------------------------
 
 void TfrmPwm::FormShow() {
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   pnlBase->resize(GroupBox[kPwmOutputs - 1]->geometry().right() + 1 + 12, pnlBase->height());
   FitToBase();
 

@@ -80,7 +80,7 @@ void TfrmRepeat::showEvent(QShowEvent* event) {
 void TfrmRepeat::FormShow() {
   pnlRepeat->setTitle(Msg(91));
   lblRepeat->setText(Msg(127));
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
   edtRepeat->setText(QString::number(std::clamp(EditBuf.val1, 0, kMaxRepeat)));
   edtCmt->setText(EditBuf.cmt);

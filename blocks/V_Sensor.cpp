@@ -251,7 +251,7 @@ void TfrmSensor::FormShow() {
 
   FitWidth();
   btnIsUpper->setText(CommonText::CmpOpText[op]);
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(b.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

@@ -96,7 +96,7 @@ void TfrmServo::FormShow() {
   ShowConnector(index);
   SetTrackPosition(tBar, f.position);
 
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

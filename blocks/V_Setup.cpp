@@ -236,7 +236,7 @@ void TfrmSetup::showEvent(QShowEvent* event) {
 
 void TfrmSetup::FormShow() {
   edtCmt->setText(SetupRec.cmt);
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
 
   const bool moduleEdition = ProductNo == 3 || ProductNo == 4;

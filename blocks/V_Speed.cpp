@@ -148,7 +148,7 @@ void TfrmSpeed::showEvent(QShowEvent* event) {
 
 void TfrmSpeed::FormShow() {
   pnlSpeed->setTitle(Msg(80));
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
   btnIconTag = 0;
   const TMotorFields f = DecodeMotor(ValuesOf(EditBuf));

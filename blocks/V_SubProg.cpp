@@ -112,7 +112,7 @@ void TfrmSubProg::FormShow() {
     ckIntr->hide();
     ckEdit->hide();
     pnlFname->hide();
-    lblCmt->setText(Msg(125));
+    lblCmt->setText(Msg(kMsgComment));
   } else {
     btnProg->setIcon(QIcon(GlyphFor(GlyphId::SubProg, kPaletteGlyphSize)));
     const bool interrupt = EditBuf.val1 == kTimerPage;

@@ -116,7 +116,7 @@ void TfrmTimer::UpdateVarList() {
 }
 
 void TfrmTimer::UpdateTimeText() {
-  cmbVar->setItemText(0, QString::asprintf("%4.1f ", tBar->value() * 0.1) + Msg(126));
+  cmbVar->setItemText(0, QString::asprintf("%4.1f ", tBar->value() * 0.1) + Msg(kMsgSeconds));
   cmbVar->setCurrentIndex(0);  // a time chosen on the track bar is a fixed time
 }
 
@@ -188,7 +188,7 @@ void TfrmTimer::FormShow() {
   } else {
     FitWidth();
   }
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

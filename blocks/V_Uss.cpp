@@ -163,7 +163,7 @@ void TfrmUss::FormShow() {
   }
 
   FitToBase();
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(b.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

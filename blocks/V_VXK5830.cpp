@@ -188,7 +188,7 @@ void TfrmVXK5830::FormShow() {
     if (d >= 0 && d <= 8) rbJoy[d]->setChecked(true);
   }
 
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(b.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

@@ -234,7 +234,7 @@ void TfrmVar::FormShow() {
   updating_ = false;
   UpdateExpression();
 
-  lblCmt->setText(Msg(125));
+  lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);
   btnOk->setFocus();

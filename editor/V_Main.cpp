@@ -688,7 +688,7 @@ bool TfrmMain::HandOffRefuses(const TfrmProg* page) {
   if (!TBlockHandOff::Running(page)) return false;
   const QString text = LangNo == 0 ? QStringLiteral("ブロックの設定を受け取っている最中です。\r\n終わってからもう一度操作して下さい。")
                                    : QStringLiteral("A block is still taking its settings.\r\nPlease try again when it is done.");
-  AppMessageBox(text, Msg(44), MB_OK | MB_ICONWARNING);
+  AppMessageBox(text, Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
   return true;
 }
 

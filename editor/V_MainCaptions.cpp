@@ -10,7 +10,7 @@ QString TfrmMain::BlockCaption(int page, int index) const {
   if (page < 0 || page >= kMaxPages || !ProgPages[page]) return QString();
   const TfrmProg* prog = ProgPages[page];
   if (index < 0 || index >= prog->FlowCount() || !prog->Blocks[index]) return QString();
-  const CaptionContext context{.setup = BoardSetup, .langNo = LangNo, .secondsUnit = Msg(126), .curPage = CurPage};
+  const CaptionContext context{.setup = BoardSetup, .langNo = LangNo, .secondsUnit = Msg(kMsgSeconds), .curPage = CurPage};
   return ::BlockCaption(*prog->Blocks[index], context);
 }
 

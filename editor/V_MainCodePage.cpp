@@ -135,7 +135,7 @@ bool TfrmMain::HasInterruptSub() const {
 
 bool TfrmMain::CheckFileAge(const QString& path) {
   if (!FileChangedSince(path, FileAgeStamp)) return false;
-  AppMessageBox(ExtractFileName(path) + QStringLiteral(" Modified. Please Reload File."), Msg(44),
+  AppMessageBox(ExtractFileName(path) + QStringLiteral(" Modified. Please Reload File."), Msg(kMsgAttention),
                 MB_OK | MB_ICONQUESTION);
   return true;
 }

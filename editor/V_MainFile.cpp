@@ -89,7 +89,7 @@ bool TfrmMain::ConfirmDiscard(int first, int last, int message) {
   if (!ask) return true;
   QString text = Msg(message);
   if (!others.isEmpty()) text = others.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + text;
-  return AppMessageBox(text, Msg(44), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AppMessageBox(text, Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // --- New, Open, Save ------------------------------------------------------------------
@@ -162,7 +162,7 @@ bool TfrmMain::OpenFlowFile() {
     for (int other : sameFile) {
       TfrmProg* form = Page(other);
       if (form && form->Modified && form->BlockCount > 0 &&
-          AppMessageBox(form->windowTitle() + QStringLiteral("\r\n") + Msg(43), Msg(44),
+          AppMessageBox(form->windowTitle() + QStringLiteral("\r\n") + Msg(kMsgDiscardAndOpen), Msg(kMsgAttention),
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     }
@@ -279,7 +279,7 @@ int TfrmMain::SubNumberForFile(const QString& name) {
     const QString text = LangNo == 0
                              ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
                              : QStringLiteral("Every sub-program number (Sub-1 to Sub-%1) is in use.");
-    AppMessageBox(text.arg(kLastPlainSubPage), Msg(44), MB_OK | MB_ICONWARNING);
+    AppMessageBox(text.arg(kLastPlainSubPage), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
   }
   return number;
 }
@@ -288,7 +288,7 @@ bool TfrmMain::LoadSubProgram(int page, const QString& callName) {
   if (page < 1 || page >= kMaxPages) return false;
   if (TfrmProg* open = Page(page)) {
     if (open->Modified && open->BlockCount > 0 &&
-        AppMessageBox(open->windowTitle() + QStringLiteral("\r\n") + Msg(43), Msg(44), MB_YESNO | MB_ICONQUESTION) !=
+        AppMessageBox(open->windowTitle() + QStringLiteral("\r\n") + Msg(kMsgDiscardAndOpen), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
       return false;
     if (open->isMinimized()) open->showNormal();
@@ -327,7 +327,7 @@ void TfrmMain::mmInitDefPathClick() {
 
 void TfrmMain::pnlUserPathDblClick() {
   const QString text = Msg(46) + QStringLiteral(" : ") + Msg(14) + QStringLiteral("\r\n") + DatPath_;
-  if (AppMessageBox(text, Msg(45), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (AppMessageBox(text, Msg(kMsgConfirmation), MB_YESNO | MB_ICONWARNING) != IDYES) return;
   DefPath_ = DatPath_;
   mmSetDefPath->setText(Msg(19) + QStringLiteral(" >> ") + DefPath_);
 }

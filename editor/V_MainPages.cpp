@@ -8,7 +8,7 @@ int TfrmMain::AskSaveQuestion(const TfrmProg* form) {
   QString text = form->windowTitle() + Msg(41);
   const QString yes = LangNo == 0 ? QString::fromUtf8("「はい」") : QStringLiteral("\"Yes\"");
   if ((LangNo == 0 || LangNo == 1) && text.contains(yes)) text.insert(text.indexOf(yes), QStringLiteral("\r\n"));
-  return AppMessageBox(text, Msg(44), MB_YESNOCANCEL | MB_ICONQUESTION);
+  return AppMessageBox(text, Msg(kMsgAttention), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 bool TfrmMain::QuerySavePage(int page) {

@@ -157,7 +157,7 @@ void TfrmMain::mmQWeaveClick() {
   CurPage = 0;
   TfrmProg* main = Page(0);
   if (!main) return;
-  if (main->Modified && AppMessageBox(Msg(42), Msg(44), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (main->Modified && AppMessageBox(Msg(kMsgDiscardChanges), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   EdtStyle = false;
 
   main->memoCode->clear();
@@ -189,7 +189,7 @@ void TfrmMain::mmCodeClick() {
   if (!main) return;
   main->show();
   if (main->BlockCount > 0 && main->Modified &&
-      AppMessageBox(Msg(42), Msg(44), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AppMessageBox(Msg(kMsgDiscardChanges), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   EdtStyle = true;
   ResetPages();

@@ -72,7 +72,7 @@ void TfrmMsgBox::showEvent(QShowEvent* event) {
 }
 
 void TfrmMsgBox::FormShow() {
-  setWindowTitle(Msg(45));
+  setWindowTitle(Msg(kMsgConfirmation));
   btnUpdate->setText(Msg(46));
   btnOk->setText(Msg(149));
   btnCancel->setText(Msg(150));

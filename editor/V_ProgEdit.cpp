@@ -23,7 +23,7 @@ namespace {
 constexpr int kWarningOk = MB_OK | MB_ICONWARNING;       // 48
 constexpr int kWarningYesNo = MB_YESNO | MB_ICONWARNING;  // 52
 
-void Refuse(int message) { AppMessageBox(Msg(message), Msg(44), kWarningOk); }
+void Refuse(int message) { AppMessageBox(Msg(message), Msg(kMsgAttention), kWarningOk); }
 
 TPaletteButton* ArmedKind() { return (ArmedButton && ArmedButton->isChecked()) ? ArmedButton.data() : nullptr; }
 
@@ -212,7 +212,7 @@ void TfrmProg::pmDelClick() {
     return;
   }
   MarkBlocks(p);
-  if (AppMessageBox(Msg(123), Msg(45), kWarningYesNo) != IDYES || !DeleteBlock(p)) UnmarkBlocks();
+  if (AppMessageBox(Msg(123), Msg(kMsgConfirmation), kWarningYesNo) != IDYES || !DeleteBlock(p)) UnmarkBlocks();
 }
 
 void TfrmProg::pmEraseClick() {

@@ -201,7 +201,7 @@ void TfrmPixyMoni::pnlSig1Click(int k) {
 }
 
 void TfrmPixyMoni::lblSigColorDblClick() {
-  if (AppMessageBox(Msg(151), Msg(45), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (AppMessageBox(Msg(151), Msg(kMsgConfirmation), MB_YESNO | MB_ICONWARNING) != IDYES) return;
   for (int k = 0; k < kSigCount; ++k) {
     SigColor[k] = kDefaultSigColor[k];
     SetSigColor(k, SigColor[k]);

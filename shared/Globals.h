@@ -3,6 +3,7 @@
 // pages and the settings kept in the settings file.
 #include <QString>
 
+#include "core/MessageNo.h"
 #include "shared/QWeave.h"
 
 class TfrmProg;
