@@ -210,7 +210,7 @@ QString CameraCondition(const QWEAVE& b) {
 
 QString BuildCondition(const QWEAVE& b, int page, const TBoardSetup& setup) {
   switch (b.cno) {
-    case 1: return QStringLiteral("TRUE");
+    case kCondNone: return QStringLiteral("TRUE");
     case kCondSensor: return SensorCondition(b, page, setup);
     case kCondDirection: return DirectionCondition(b, setup.SetupFlags);
     case 30: return TimerCondition(b);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "core/BlockCodecs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
@@ -27,14 +28,14 @@ struct ConditionButton {
 };
 
 constexpr ConditionButton kButtons[] = {
-    {&TfrmCondition::btnLoop, "btnLoop", 1, 105, GlyphId::Loop},
+    {&TfrmCondition::btnLoop, "btnLoop", kCondNone, 105, GlyphId::Loop},
     {&TfrmCondition::btnLed, "btnLed", kLedGreenOff, 106, GlyphId::Led},
-    {&TfrmCondition::btnSensor, "btnSensor", 14, 107, GlyphId::Sensor},
+    {&TfrmCondition::btnSensor, "btnSensor", kCondSensor, 107, GlyphId::Sensor},
     {&TfrmCondition::btnTimer, "btnTimer", kTimer, 108, GlyphId::Timer},
     {&TfrmCondition::btnVar, "btnVar", kVar, 109, GlyphId::Var},
-    {&TfrmCondition::btnDir, "btnDir", 15, 112, GlyphId::Dir},
+    {&TfrmCondition::btnDir, "btnDir", kCondDirection, 112, GlyphId::Dir},
     {&TfrmCondition::btnUss, "btnUss", kUss, 156, GlyphId::Uss},
-    {&TfrmCondition::btnPixy, "btnPixy", 45, 114, GlyphId::Pixy},
+    {&TfrmCondition::btnPixy, "btnPixy", kCondCamera, 114, GlyphId::Pixy},
     {&TfrmCondition::btnVXK5830, "btnVXK5830", kReceiver, 113, GlyphId::VXK5830},
     {&TfrmCondition::btnOut, "btnOut", kOut, 111, GlyphId::Out},
     {&TfrmCondition::btnCode, "btnCode", kCode, 110, GlyphId::Code},
@@ -82,7 +83,7 @@ QList<QPushButton*> TfrmCondition::ConditionButtons() const {
 }
 
 QPushButton* TfrmCondition::ButtonFor(int cno) const {
-  if (cno == 32) cno = kVar;
+  if (cno == kCondVarNamed) cno = kVar;
   for (QPushButton* button : ConditionButtons())
     if (TagOf(button) == cno) return button;
   return nullptr;

@@ -253,7 +253,7 @@ QString ButtonText(QString text) { return text.replace(u'&', QStringLiteral("&&"
 
 QString CommandCaption(const QWEAVE& b, const CaptionContext& ctx) {
   switch (b.cno) {
-    case 1:
+    case kCondNone:
       return ctx.langNo == 0 ? QStringLiteral("無条件ループ") : QStringLiteral("Infinite Loop");
     case 5:
       return QStringLiteral("[ x %1 ]").arg(b.val1);

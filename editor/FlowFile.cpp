@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/BlockCodecs.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "shared/Globals.h"
@@ -82,13 +83,13 @@ QString FlowFileVersion(const QByteArray& title) {
 bool IsOlderFlowVersion(const QString& version) { return version < QLatin1String(kFirstNewVersion); }
 
 void ConvertVarOperands(int cno, int& val1, int& val2) {
-  if (cno != 31 && cno != 32) return;
-  int g = (val1 / 10) % 100;
-  if (g > 16) {
-    g += 10;
-    val1 = (val1 / 10000) * 10000 + ((val1 / 1000) % 10) * 1000 + 10 * g + val1 % 10;
+  if (cno != kVar && cno != kCondVarNamed) return;
+  TVarFields f = DecodeVar({val1, val2, 0});
+  if (f.operand > 16) {
+    f.operand += 10;
+    val1 = EncodeVar(f).val1;
   }
-  if (cno == 32) {
+  if (cno == kCondVarNamed) {
     if (val2 < 5)
       val2 += 26;
     else if (val2 < 21)

@@ -41,8 +41,8 @@ constexpr int kScreenBottomGap = 40;
 
 // Condition numbers that one dialog edits alike.
 int ConditionKind(int cno) {
-  if (cno == 13) return 14;
-  if (cno == 32) return kVar;
+  if (cno == kCondSensorOld) return kCondSensor;
+  if (cno == kCondVarNamed) return kVar;
   if (cno >= kLedGreenOff && cno <= kLedRedOn) return kLedGreenOff;
   return cno;
 }
@@ -137,11 +137,11 @@ void TfrmProg::btnCmdClick(int p) {
   const int cno = b->cno;
   if (cno == kFor) EditRepeatBlock(p);
   else if (cno == kSubCall || cno == kReturn) EditSubProgBlock(p);
-  else if (cno == 13 || cno == 14) EditSensorBlock(p);
-  else if (cno == 15) EditDirBlock(p);
+  else if (cno == kCondSensorOld || cno == kCondSensor) EditSensorBlock(p);
+  else if (cno == kCondDirection) EditDirBlock(p);
   else if (cno >= kMotorVar && cno <= kTurnBwdRight) EditSpeedBlock(p);
   else if (cno == kWait || cno == kTimer) EditTimerBlock(p);
-  else if (cno == kVar || cno == 32) EditVarBlock(p);
+  else if (cno == kVar || cno == kCondVarNamed) EditVarBlock(p);
   else if (cno == kCode) EditCodeBlock(p);
   else if (cno >= kLedGreenOff && cno <= kLedRedOn) EditLedBlock(p);
   else if (cno == kPwm) EditPwmBlock(p);
@@ -150,7 +150,7 @@ void TfrmProg::btnCmdClick(int p) {
   else if (cno == kLcd) EditLcdBlock(p);
   else if (cno == kReceiver) EditVXK5830Block(p);
   else if (cno == kUss) EditUssBlock(p);
-  else if (cno == 45) EditPixyBlock(p);
+  else if (cno == kCondCamera) EditPixyBlock(p);
 }
 
 // --- The common pattern ----------------------------------------------------------------
@@ -250,8 +250,8 @@ void TfrmProg::EditConditionBlock(int p) {
     EditBuf.cmt.clear();
   }
   switch (ConditionKind(chosen)) {
-    case 1:
-      b->cno = 1;
+    case kCondNone:
+      b->cno = kCondNone;
       b->val1 = EditBuf.val1;
       b->val2 = EditBuf.val2;
       b->val3 = EditBuf.val3;
@@ -259,8 +259,8 @@ void TfrmProg::EditConditionBlock(int p) {
       RedrawBlock(p);
       SetModified(true);
       break;
-    case 14: EditSensorBlock(p); break;
-    case 15: EditDirBlock(p); break;
+    case kCondSensor: EditSensorBlock(p); break;
+    case kCondDirection: EditDirBlock(p); break;
     case kTimer: EditTimerBlock(p); break;
     case kVar: EditVarBlock(p); break;
     case kCode: EditCodeBlock(p); break;
@@ -269,7 +269,7 @@ void TfrmProg::EditConditionBlock(int p) {
     case kOut: EditOutCnBlock(p); break;
     case kReceiver: EditVXK5830Block(p); break;
     case kUss: EditUssBlock(p); break;
-    case 45: EditPixyBlock(p); break;
+    case kCondCamera: EditPixyBlock(p); break;
     default: break;
   }
 }
