@@ -182,10 +182,11 @@ QString ReceiverCondition(const QWEAVE& b) {
   static const char* const names[16] = {"PSx_R1", "PSx_R2", "PSx_L1", "PSx_L2", "PSx_LU", "PSx_LR",
                                         "PSx_LD", "PSx_LL", "PSx_RU", "PSx_RR", "PSx_RD", "PSx_RL",
                                         "PSx_RJ%d", "PSx_R3", "PSx_LJ%d", "PSx_L3"};
+  const TReceiverFields f = DecodeReceiver(ValuesOf(b));
   QString name;
   for (int bit = 15; bit >= 0; --bit) {
-    if (b.val1 & (1 << bit)) {
-      name = (bit == 12 || bit == 14) ? QString::asprintf(names[bit], b.val2) : Fmt(names[bit]);
+    if (f.keys & (1 << bit)) {
+      name = (bit == 12 || bit == 14) ? QString::asprintf(names[bit], f.direction) : Fmt(names[bit]);
       break;
     }
   }

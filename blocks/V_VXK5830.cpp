@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "core/BlockCodecs.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
@@ -22,15 +23,11 @@ TfrmVXK5830* frmVXK5830 = nullptr;
 
 namespace {
 
-constexpr int kRightStick = 0x1000;
-constexpr int kRightPressed = 0x2000;
-constexpr int kLeftStick = 0x4000;
-constexpr int kLeftPressed = 0x8000;
 constexpr int kOkWidth = 88;
 constexpr QSize kPadSize{404, 232};
 
 constexpr int kBits[kReceiverButtons] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020, 0x0040,
-                                         0x0080, 0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x4000};
+                                         0x0080, 0x0100, 0x0200, 0x0400, 0x0800, kReceiverRightStick, kReceiverLeftStick};
 
 // The controller drawn behind its buttons: a body with two grips, the cross
 // keys' and the four buttons' wells and the two sticks' wells.
@@ -178,13 +175,14 @@ void TfrmVXK5830::showEvent(QShowEvent* event) {
 
 void TfrmVXK5830::FormShow() {
   const TEditBuf& b = EditBuf;
-  for (int k = 0; k < kReceiverButtons; ++k) SetDown(buttons_[k], (b.val1 & kBits[k]) != 0);
+  const TReceiverFields f = DecodeReceiver(ValuesOf(b));
+  for (int k = 0; k < kReceiverButtons; ++k) SetDown(buttons_[k], (f.keys & kBits[k]) != 0);
 
   pnlJoy->hide();
   if (btnRJ->isChecked()) btnRJClick();
   if (btnLJ->isChecked()) btnLJClick();
   if (!pnlJoy->isHidden()) {
-    const int d = b.val2 % 10;
+    const int d = f.direction % 10;
     if (d >= 0 && d <= 8) rbJoy[d]->setChecked(true);
   }
 
@@ -220,15 +218,13 @@ void TfrmVXK5830::btnOkClick() {
   int direction = 0;
   if (btnRJ->isChecked() || btnLJ->isChecked()) {
     if (rbJoy[0]->isChecked())
-      bits += btnRJ->isChecked() ? kRightPressed : kLeftPressed;
+      bits += btnRJ->isChecked() ? kReceiverRightPressed : kReceiverLeftPressed;
     else
       for (int d = 1; d <= 8; ++d)
         if (rbJoy[d]->isChecked()) direction = d;
   }
   TEditBuf& b = EditBuf;
-  b.val1 = bits;
-  b.val2 = direction;
-  b.val3 = 0;
+  StoreValues(b, EncodeReceiver({bits, direction}));
   b.cmt = edtCmt->text();
   done(mrOk);
 }

@@ -154,3 +154,9 @@ TBlockValues EncodeVar(const TVarFields& f) {
 TMotorFields DecodeMotor(const TBlockValues& v) { return {v.val1, v.val2, (v.val3 / 1000) % 100, v.val3 % 100}; }
 
 TBlockValues EncodeMotor(const TMotorFields& f) { return {f.left, f.right, f.leftVar * 1000 + f.rightVar}; }
+
+// ---- controller receiver ---------------------------------------------------------
+
+TReceiverFields DecodeReceiver(const TBlockValues& v) { return {v.val1, v.val2}; }
+
+TBlockValues EncodeReceiver(const TReceiverFields& f) { return {f.keys, f.direction, 0}; }

@@ -206,3 +206,18 @@ TMotorFields DecodeMotor(const TBlockValues& v);
 TBlockValues EncodeMotor(const TMotorFields& f);
 // A new forward block before its first edit.
 inline TMotorFields NewMotorFields() { return {50, 50, 0, 0}; }
+
+// ---- controller receiver (cno 43) ------------------------------------------
+// val1 = one key bit (1..0x4000), to which a pressed stick adds its press bit;
+// val2 = the direction 1..8 of a tilted stick (0 none); val3 = 0.
+constexpr int kReceiverRightStick = 0x1000;
+constexpr int kReceiverRightPressed = 0x2000;
+constexpr int kReceiverLeftStick = 0x4000;
+constexpr int kReceiverLeftPressed = 0x8000;
+struct TReceiverFields {
+  int keys = 0;
+  int direction = 0;
+  friend bool operator==(const TReceiverFields&, const TReceiverFields&) = default;
+};
+TReceiverFields DecodeReceiver(const TBlockValues& v);
+TBlockValues EncodeReceiver(const TReceiverFields& f);

@@ -217,10 +217,11 @@ QString ReceiverCaption(const QWEAVE& b) {
       QStringLiteral("↑"),  QStringLiteral("→"),  QStringLiteral("↓"),  QStringLiteral("←"),
       QStringLiteral("△"),  QStringLiteral("○"),  QStringLiteral("×"),  QStringLiteral("□"),
       QStringLiteral("RJ:"), QStringLiteral("RJ:Push"), QStringLiteral("LJ:"), QStringLiteral("LJ:Push")};
+  const TReceiverFields f = DecodeReceiver(ValuesOf(b));
   QString key = QStringLiteral("None");
   for (int bit = 0; bit < 16; ++bit)
-    if (b.val1 & (1 << bit)) key = kKeyName[bit];
-  if (b.val2 > 0) key += Num(b.val2);
+    if (f.keys & (1 << bit)) key = kKeyName[bit];
+  if (f.direction > 0) key += Num(f.direction);
   return QStringLiteral("VXK5830 : [ ") + key + QStringLiteral(" ]");
 }
 

@@ -262,4 +262,17 @@ TEST(MotorCodec, KnownValues) {
   EXPECT_EQ(EncodeMotor(NewMotorFields()), (TBlockValues{50, 50, 0}));
 }
 
+// ---- controller receiver ---------------------------------------------------------
+
+TEST(ReceiverCodec, RoundTripOverKeysAndDirections) {
+  for (int bit = 0; bit < 15; ++bit)
+    for (int direction = 0; direction <= 8; ++direction) {
+      const TReceiverFields f{1 << bit, direction};
+      ASSERT_EQ(DecodeReceiver(EncodeReceiver(f)), f) << bit << ' ' << direction;
+    }
+  const TReceiverFields pressed{kReceiverRightStick + kReceiverRightPressed, 0};
+  EXPECT_EQ(EncodeReceiver(pressed), (TBlockValues{0x3000, 0, 0}));
+  EXPECT_EQ(DecodeReceiver({kReceiverLeftStick + kReceiverLeftPressed, 0, 7}), (TReceiverFields{49152, 0}));
+}
+
 }  // namespace
