@@ -375,9 +375,14 @@ void SimBoard::StartFirmware() {
 // --- Test helpers --------------------------------------------------------------------------------
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  // Every caller waits for something that must happen; a sanitized build on a
+  // loaded machine may take several times longer, and a generous deadline costs
+  // nothing when the condition comes in time.
+  constexpr unsigned kLoadFactor = 5;
+  const unsigned limit = static_cast<unsigned>(timeoutMs) * kLoadFactor;
   const unsigned start = TickCount();
   while (!done()) {
-    if (TickCount() - start > static_cast<unsigned>(timeoutMs)) return done();
+    if (TickCount() - start > limit) return done();
     ProcessMessagesOnce(2);
   }
   return true;

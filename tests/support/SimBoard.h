@@ -138,7 +138,8 @@ class SimBoard {
   std::deque<std::pair<unsigned, QByteArray>> out_;  // due tick, bytes
 };
 
-// Runs the application's events until `done` is true or `timeoutMs` passed.
+// Runs the application's events until `done` is true, or gives up some time
+// after `timeoutMs` (callers name the time the event ordinarily takes).
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Runs the application's events for `ms` milliseconds.
 void PumpFor(int ms);
