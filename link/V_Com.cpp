@@ -223,12 +223,37 @@ namespace {
 // Handles the application's events, sleeping while there are none, until
 // `done` holds (true) or `ms` milliseconds have passed (false). Each event
 // wakes the wait, so it sees `done` as soon as the event that sets it has run.
+// While it waits, bytes from the board wake it directly and are read at once.
+class TPortWatch {
+ public:
+  TPortWatch() {
+    // A wait inside a receive step leaves the port to the steps after it.
+    if (RecvThread && !TRecvThread::InReceiveStep()) thread_ = RecvThread;
+    if (thread_) thread_->Watch(true);
+  }
+  ~TPortWatch() {
+    if (thread_) thread_->Watch(false);
+  }
+  TPortWatch(const TPortWatch&) = delete;
+  TPortWatch& operator=(const TPortWatch&) = delete;
+  void Arm() {
+    if (thread_) thread_->Arm();
+  }
+
+ private:
+  QPointer<TRecvThread> thread_;
+};
+
 bool WaitFor(bool (*done)(), unsigned ms) {
   const unsigned start = TickCount();
+  if (done && done()) return true;
+  if (ms == 0) return false;
+  TPortWatch watch;
   for (;;) {
     if (done && done()) return true;
     const unsigned passed = TickCount() - start;
     if (passed >= ms) return false;
+    watch.Arm();
     ProcessMessagesOnce(static_cast<int>(std::min<unsigned>(ms - passed, INT_MAX)));
   }
 }

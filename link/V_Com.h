@@ -6,7 +6,9 @@
 // Everything here runs on the UI thread except TRecvThread::run, which only
 // paces: it sleeps until the port has bytes or an error (or the receive
 // time-out of a partial line ends) and then asks the UI thread to run one
-// receive step.
+// receive step. While the UI thread itself waits for the board (WaitAck,
+// DelayMs) the port wakes the UI thread's event loop directly and the step
+// runs there at once; the receive thread stands by meanwhile.
 #include <QByteArray>
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include "platform/SerialPort.h"
 
 class QCheckBox;
+class QSocketNotifier;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -117,6 +120,13 @@ class TRecvThread : public QThread {
   // Wakes the sleeping thread to look at its stop request and LinkError.
   void Wake();
 
+  // While a wait of the UI thread watches the port (nested watches count),
+  // a readable port runs the receive step on the UI thread when its event
+  // loop wakes, and the thread hands over no step for those bytes. Arm makes
+  // sure the port can wake the present round of the wait.
+  void Watch(bool on);
+  void Arm();
+
  protected:
   void run() override;
 
@@ -126,12 +136,30 @@ class TRecvThread : public QThread {
   // `timeoutMs` (-1: no time limit). With `portToo` false only a request or
   // the time ends the sleep.
   TWake Sleep(int timeoutMs, bool portToo);
+  // After the port woke the thread: when the UI thread watches the port, the
+  // thread sleeps until the watch ends, a request comes or the receive
+  // time-out `due` ends (returned as Timeout); Port when not watched.
+  TWake StandBy(int due);
+  // One receive step, never inside another; sets the time-out deadline.
   bool RunStep();
+  void PortReadable();
+  // Milliseconds until the receive time-out of the line being received ends,
+  // by the deadline the last step left; -1 without a line.
+  int DueMs() const;
 
   const int port_;     // the descriptor of the port opened with this thread
   int wake_ = -1;      // an event counter that ends the thread's sleep
   std::atomic<bool> stop_{false};
   std::atomic<bool> detached_{false};
+  // The port-watching wait of the UI thread, and the thread standing by for it.
+  QSocketNotifier* portReadable_ = nullptr;
+  int watchDepth_ = 0;
+  std::atomic<bool> watched_{false};
+  std::atomic<bool> standingBy_{false};
+  // When the receive time-out ends the line being received (TickCount), or
+  // kNoDeadline; written by the steps, read by the thread.
+  static constexpr long long kNoDeadline = -1;
+  std::atomic<long long> lineDeadline_{kNoDeadline};
 };
 
 // Routes one received line (its bytes as received): logged in the main

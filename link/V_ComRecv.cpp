@@ -1,5 +1,6 @@
 // The receive thread, the receive step, the line dispatcher and the lost-link step.
 #include <QPlainTextEdit>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <poll.h>
@@ -210,6 +211,9 @@ TRecvThread::TRecvThread() : port_(PortHandle.Handle()) {
   ComSet.ThreadRunning = true;
   ComSet.LinkError = false;
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  portReadable_ = new QSocketNotifier(port_, QSocketNotifier::Read, this);
+  portReadable_->setEnabled(false);
+  connect(portReadable_, &QSocketNotifier::activated, this, &TRecvThread::PortReadable);
   connect(this, &QThread::finished, this, &QObject::deleteLater);
   // The thread only blocks and hands steps over. On Linux the idle class
   // (SCHED_IDLE) can starve it for long stretches while other programs are
@@ -225,17 +229,57 @@ bool TRecvThread::InReceiveStep() { return g_stepDepth > 0; }
 
 void TRecvThread::RequestStop() {
   stop_ = true;
+  portReadable_->setEnabled(false);
   Wake();
 }
 
 void TRecvThread::Detach() {
   detached_ = true;
   stop_ = true;
+  portReadable_->setEnabled(false);
   Wake();
 }
 
 void TRecvThread::Wake() {
   if (wake_ >= 0) ::eventfd_write(wake_, 1);
+}
+
+void TRecvThread::Watch(bool on) {
+  watchDepth_ += on ? 1 : -1;
+  if (watchDepth_ > 0) {
+    watched_ = true;
+    Arm();
+    return;
+  }
+  portReadable_->setEnabled(false);
+  watched_ = false;
+  // The thread may have stood by for bytes this wait would have read.
+  if (standingBy_) Wake();
+}
+
+void TRecvThread::Arm() {
+  // A step runs one at a time: a wait inside a step leaves the port to the
+  // step's end. A port that failed is the thread's (the lost-link step).
+  const bool usable = watchDepth_ > 0 && !stop_ && !ComSet.LinkError && !InReceiveStep();
+  portReadable_->setEnabled(usable);
+}
+
+void TRecvThread::PortReadable() {
+  if (!watched_ || stop_ || ComSet.LinkError || InReceiveStep()) {
+    // The wait arms the port again in its next round.
+    portReadable_->setEnabled(false);
+    return;
+  }
+  const long long before = lineDeadline_;
+  RunStep();
+  if (ComSet.LinkError) {
+    // The thread runs the lost-link step.
+    portReadable_->setEnabled(false);
+    Wake();
+  } else if (lineDeadline_ != before && lineDeadline_ != kNoDeadline && standingBy_) {
+    // A partial line: the thread ends it at the receive time-out.
+    Wake();
+  }
 }
 
 TRecvThread::TWake TRecvThread::Sleep(int timeoutMs, bool portToo) {
@@ -255,27 +299,44 @@ TRecvThread::TWake TRecvThread::Sleep(int timeoutMs, bool portToo) {
   return TWake::Timeout;
 }
 
+TRecvThread::TWake TRecvThread::StandBy(int due) {
+  standingBy_ = true;
+  // Seen after standingBy_ is set: a watch that ends now wakes the sleep below.
+  const TWake wake = watched_ ? Sleep(due, false) : TWake::Port;
+  standingBy_ = false;
+  return wake;
+}
+
+int TRecvThread::DueMs() const {
+  const long long deadline = lineDeadline_;
+  if (deadline == kNoDeadline) return -1;
+  const int left = static_cast<int>(static_cast<unsigned>(deadline) - TickCount());
+  return std::max(left, 0);
+}
+
 void TRecvThread::run() {
   // Written by each step on the UI thread while this thread waits for it.
-  int due = -1;
   bool took = true;
   while (!stop_ && !ComSet.LinkError) {
     TWake wake;
     if (took) {
-      wake = Sleep(due, true);
+      wake = Sleep(DueMs(), true);
     } else {
       // The port said it was readable but nothing could be read: the next
       // step tries again after a short pause, not at once.
       wake = Sleep(1, false);
       if (wake == TWake::Timeout) wake = TWake::Port;
     }
+    if (wake == TWake::Port) {
+      wake = StandBy(DueMs());
+      took = true;
+    }
     if (stop_ || ComSet.LinkError) break;
     if (wake == TWake::Request) continue;
     QMetaObject::invokeMethod(
         this,
-        [this, &took, &due, wake] {
+        [this, &took, wake] {
           const bool read = RunStep();
-          due = detached_ ? -1 : LineTimeoutDue();
           // A step at the end of the receive time-out reads nothing, rightly.
           took = read || wake == TWake::Timeout;
         },
@@ -287,7 +348,10 @@ void TRecvThread::run() {
   }
   QMetaObject::invokeMethod(
       this,
-      [] {
+      [this] {
+        // The port is closed now: no wait may watch it any more.
+        stop_ = true;
+        portReadable_->setEnabled(false);
         StepScope step;
         LostLink();
       },
@@ -303,9 +367,16 @@ int TRecvThread::LineTimeoutDue() const {
 }
 
 bool TRecvThread::RunStep() {
-  if (detached_) return false;
-  StepScope step;
-  return PollReceive();
+  // Steps never nest: a step's message box lets the other path's step wait.
+  if (detached_ || InReceiveStep()) return false;
+  bool read = false;
+  {
+    StepScope step;
+    read = PollReceive();
+  }
+  const int due = detached_ ? -1 : LineTimeoutDue();
+  lineDeadline_ = due < 0 ? kNoDeadline : static_cast<long long>(TickCount() + static_cast<unsigned>(due));
+  return read;
 }
 
 bool TRecvThread::PollReceive() {

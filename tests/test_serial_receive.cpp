@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "link/V_Com.h"
 #include "shared/Globals.h"
 #include "tests/support/LinkFakes.h"
@@ -318,6 +320,54 @@ TEST_F(ReceiveTest, ClosingFromInsideAReceiveStepDoesNotHang) {
   OpenBoard();
   board_->SendLine("CN1=0300");
   EXPECT_TRUE(PumpUntil([&] { return monitor_->sensorLines.size() == 2; }, 3000));
+}
+
+// A wait for the board (WaitAck, DelayMs) reads the port itself as soon as
+// bytes arrive; outside waits the receive thread hands steps over. Lines cut
+// between the two ways come out once each and in order.
+TEST_F(ReceiveTest, LinesCutBetweenTheThreadAndAWaitComeOutOnceInOrder) {
+  ComSet.RecvTout = 2000;
+  OpenBoard();
+  monitor_->onSensorLine = [] { AckReceived = true; };
+  board_->Send("U:1\r\nCN1=05");
+  ASSERT_TRUE(PumpUntil([] { return RecvThread && RecvThread->Line.RecvCount == 6; }, 3000));
+  AckReceived = false;
+  board_->SendSplit("12\r\nU:2\r\nCN", 2, 5);
+  ASSERT_TRUE(WaitAck(3000));
+  board_->SendSplit("1=0300\r\nU:3\r\n", 3, 10);
+  DelayMs(20);
+  ASSERT_TRUE(LogHas(5));
+  PumpFor(50);
+  EXPECT_EQ(monitor_->Log(), (QStringList{"U:1", "CN1=0512", "U:2", "CN1=0300", "U:3"}));
+  EXPECT_EQ(monitor_->sensorLines, (QStringList{"CN1=0512", "CN1=0300"}));
+}
+
+TEST_F(ReceiveTest, SilenceEndsALineTakenDuringAWait) {
+  ComSet.RecvTout = 40;
+  OpenBoard();
+  monitor_->onSensorLine = [] { AckReceived = true; };
+  AckReceived = false;
+  QTimer::singleShot(20, [&] { board_->Send("CN1=07"); });
+  // Ended by the receive time-out while the wait still runs, not by its end.
+  EXPECT_TRUE(WaitAck(2500));
+  EXPECT_EQ(monitor_->sensorLines, QStringList{"CN1=07"});
+}
+
+TEST_F(ReceiveTest, AWaitInsideALinesHandlerLetsTheNextLinesWait) {
+  ComSet.RecvTout = 2000;
+  OpenBoard();
+  int depth = 0, deepest = 0;
+  monitor_->onSensorLine = [&] {
+    deepest = std::max(deepest, ++depth);
+    DelayMs(30);
+    --depth;
+  };
+  board_->Send("CN1=1\r\nCN1=2\r\n");
+  QTimer::singleShot(10, [&] { board_->Send("CN1=3\r\n"); });
+  DelayMs(300);
+  ASSERT_TRUE(PumpUntil([&] { return monitor_->sensorLines.size() == 3; }, 3000));
+  EXPECT_EQ(monitor_->sensorLines, (QStringList{"CN1=1", "CN1=2", "CN1=3"}));
+  EXPECT_EQ(deepest, 1);
 }
 
 }  // namespace
