@@ -126,6 +126,8 @@ class TRecvThread : public QThread {
   // sure the port can wake the present round of the wait.
   void Watch(bool on);
   void Arm();
+  // The port wakes the UI thread no more; the thread paces the steps again.
+  void Disarm();
 
  protected:
   void run() override;
@@ -136,10 +138,11 @@ class TRecvThread : public QThread {
   // `timeoutMs` (-1: no time limit). With `portToo` false only a request or
   // the time ends the sleep.
   TWake Sleep(int timeoutMs, bool portToo);
-  // After the port woke the thread: when the UI thread watches the port, the
-  // thread sleeps until the watch ends, a request comes or the receive
-  // time-out `due` ends (returned as Timeout); Port when not watched.
-  TWake StandBy(int due);
+  // After the port woke the thread: while the port is armed for the UI
+  // thread, the thread sleeps until it is disarmed, a request comes or the
+  // receive time-out of a line being received ends (returned as Timeout);
+  // Port when not armed.
+  TWake StandBy();
   // One receive step, never inside another; sets the time-out deadline.
   bool RunStep();
   void PortReadable();
@@ -154,8 +157,8 @@ class TRecvThread : public QThread {
   // The port-watching wait of the UI thread, and the thread standing by for it.
   QSocketNotifier* portReadable_ = nullptr;
   int watchDepth_ = 0;
-  std::atomic<bool> watched_{false};
-  std::atomic<bool> standingBy_{false};
+  std::atomic<bool> armed_{false};       // the port wakes the UI thread
+  std::atomic<bool> standingBy_{false};  // the thread leaves the port to it
   // When the receive time-out ends the line being received (TickCount), or
   // kNoDeadline; written by the steps, read by the thread.
   static constexpr long long kNoDeadline = -1;

@@ -229,14 +229,14 @@ bool TRecvThread::InReceiveStep() { return g_stepDepth > 0; }
 
 void TRecvThread::RequestStop() {
   stop_ = true;
-  portReadable_->setEnabled(false);
+  Disarm();
   Wake();
 }
 
 void TRecvThread::Detach() {
   detached_ = true;
   stop_ = true;
-  portReadable_->setEnabled(false);
+  Disarm();
   Wake();
 }
 
@@ -246,38 +246,45 @@ void TRecvThread::Wake() {
 
 void TRecvThread::Watch(bool on) {
   watchDepth_ += on ? 1 : -1;
-  if (watchDepth_ > 0) {
-    watched_ = true;
-    Arm();
-    return;
-  }
-  portReadable_->setEnabled(false);
-  watched_ = false;
-  // The thread may have stood by for bytes this wait would have read.
-  if (standingBy_) Wake();
+  // The port stays armed after the last wait: the next one usually follows
+  // at once (a line sent, the next wait), and bytes that come first disarm it.
+  if (watchDepth_ > 0) Arm();
 }
 
 void TRecvThread::Arm() {
   // A step runs one at a time: a wait inside a step leaves the port to the
   // step's end. A port that failed is the thread's (the lost-link step).
-  const bool usable = watchDepth_ > 0 && !stop_ && !ComSet.LinkError && !InReceiveStep();
-  portReadable_->setEnabled(usable);
+  if (watchDepth_ == 0 || stop_ || ComSet.LinkError || InReceiveStep()) {
+    Disarm();
+    return;
+  }
+  armed_ = true;
+  portReadable_->setEnabled(true);
+}
+
+void TRecvThread::Disarm() {
+  portReadable_->setEnabled(false);
+  armed_ = false;
+  // Seen after armed_ is cleared: the thread stood by for bytes the UI thread
+  // would have read, and now paces their step.
+  if (standingBy_) Wake();
 }
 
 void TRecvThread::PortReadable() {
-  if (!watched_ || stop_ || ComSet.LinkError || InReceiveStep()) {
-    // The wait arms the port again in its next round.
-    portReadable_->setEnabled(false);
+  if (watchDepth_ == 0 || stop_ || ComSet.LinkError || InReceiveStep()) {
+    // Outside a wait the thread paces the steps; a wait arms the port again.
+    Disarm();
     return;
   }
   const long long before = lineDeadline_;
   RunStep();
   if (ComSet.LinkError) {
     // The thread runs the lost-link step.
-    portReadable_->setEnabled(false);
+    Disarm();
     Wake();
-  } else if (lineDeadline_ != before && lineDeadline_ != kNoDeadline && standingBy_) {
-    // A partial line: the thread ends it at the receive time-out.
+  } else if (lineDeadline_ != before && lineDeadline_ != kNoDeadline) {
+    // A partial line: the thread, asleep with the deadline it knew, ends it
+    // at the receive time-out.
     Wake();
   }
 }
@@ -299,10 +306,11 @@ TRecvThread::TWake TRecvThread::Sleep(int timeoutMs, bool portToo) {
   return TWake::Timeout;
 }
 
-TRecvThread::TWake TRecvThread::StandBy(int due) {
+TRecvThread::TWake TRecvThread::StandBy() {
   standingBy_ = true;
-  // Seen after standingBy_ is set: a watch that ends now wakes the sleep below.
-  const TWake wake = watched_ ? Sleep(due, false) : TWake::Port;
+  // Read after standingBy_ is set: a port disarmed or a line begun from now
+  // on wakes the sleep below.
+  const TWake wake = armed_ ? Sleep(DueMs(), false) : TWake::Port;
   standingBy_ = false;
   return wake;
 }
@@ -328,7 +336,7 @@ void TRecvThread::run() {
       if (wake == TWake::Timeout) wake = TWake::Port;
     }
     if (wake == TWake::Port) {
-      wake = StandBy(DueMs());
+      wake = StandBy();
       took = true;
     }
     if (stop_ || ComSet.LinkError) break;
@@ -351,7 +359,7 @@ void TRecvThread::run() {
       [this] {
         // The port is closed now: no wait may watch it any more.
         stop_ = true;
-        portReadable_->setEnabled(false);
+        Disarm();
         StepScope step;
         LostLink();
       },

@@ -290,6 +290,34 @@ TEST_F(ReceiveTest, PulledCableDuringTheMonitorEndsTheLink) {
   EXPECT_EQ(boxes_.size(), 1u);
 }
 
+// A wait reads the port itself; the cable pulled during a wait, or after one
+// while the port is still left to the UI thread, ends the link all the same.
+TEST_F(ReceiveTest, PulledCableDuringOrAfterAWaitEndsTheLink) {
+  for (const bool duringTheWait : {true, false}) {
+    SCOPED_TRACE(duringTheWait ? "during" : "after");
+    monitor_.reset();
+    monitor_ = std::make_unique<FakeSensorMonitor>();
+    monitor_->MonitorActive = 1;
+    boxes_.clear();
+    OpenBoard();
+    if (duringTheWait) {
+      QTimer::singleShot(20, [&] { board_->PullCable(); });
+      DelayMs(300);
+    } else {
+      DelayMs(20);
+      board_->PullCable();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return monitor_->closedForLostLink == 1; }, 3000));
+    EXPECT_EQ(monitor_->Log(), QStringList{"ErrorMask  : 00000400"});
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_FALSE(ComSet.Opened);
+    EXPECT_FALSE(PortHandle.IsOpen());
+    ASSERT_TRUE(PumpUntil([] { return RecvThread.isNull(); }, 2000));
+    board_ = std::make_unique<SimBoard>();
+    ports_->Set(QStringLiteral("COM7"), board_->SlavePath());
+  }
+}
+
 TEST_F(ReceiveTest, PulledCableWhileWaitingForTheLoaderClosesTheDownload) {
   monitor_.reset();
   LangNo = 0;
