@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int kRecords = 4096;
-constexpr int kRounds = 5;
+constexpr int kRounds = 5;  // unless the first argument names another count (a profiler's run)
 constexpr int kBoundMs = 10000;
 
 // --- The minimal sender ------------------------------------------------------------------------
@@ -177,6 +177,7 @@ void RunEventLoopFor(int ms) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
+  const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : kRounds;
   TestProgramDir dir;
   AnswerEveryQuestion();
   SetChimeHandler([] {});
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
   TfrmDownLoad download;
   const int lines = static_cast<int>(records.size());
   std::vector<double> minimal, program, link;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     minimal.push_back(MinimalSenderMs(board, records));
     program.push_back(ProgramMs(board, download, path, lines));
     link.push_back(ProgramMs(board, download, QString(), lines));
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double ratio = programMs / minimalMs;
-  std::printf("HEX download, %d records, SendTout 0, pseudo-terminal, median of %d rounds:\n", kRecords, kRounds);
+  std::printf("HEX download, %d records, SendTout 0, pseudo-terminal, median of %d rounds:\n", kRecords, rounds);
   std::printf("  minimal sender            %8.1f ms  (%.3f ms a record)\n", minimalMs, minimalMs / lines);
   std::printf("  download dialog           %8.1f ms  (%.3f ms a record)  ratio %.2f  (target < 1.2) %s\n", programMs,
               programMs / lines, ratio, ratio < 1.2 ? "ok" : "SLOW");

@@ -106,6 +106,7 @@ bool TSerialPort::Open(const QString& device) {
   ::ioctl(fd, TCFLSH, TCIOFLUSH);
   fd_ = fd;
   haveCounters_ = false;
+  noCounters_ = noModemLines_ = false;
   return true;
 }
 
@@ -156,10 +157,19 @@ TCommStatus TSerialPort::Status() {
   else
     status.errors |= CE_IOE;
 
+  // A driver without line counters or modem lines (a pseudo-terminal) says
+  // so once; it is not asked again on every query.
+  auto unsupported = [] { return errno == ENOTTY || errno == EINVAL; };
+
   // Line errors: the driver counts them; a count that grew since the last
   // query is an error now.
   struct serial_icounter_struct counts {};
-  if (::ioctl(fd_, TIOCGICOUNT, &counts) == 0) {
+  bool counted = false;
+  if (!noCounters_) {
+    counted = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
+    noCounters_ = !counted && unsupported();
+  }
+  if (counted) {
     const int now[5] = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
     const uint32_t flags[5] = {CE_FRAME, CE_OVERRUN, CE_RXPARITY, CE_BREAK, CE_RXOVER};
     for (int i = 0; i < 5; ++i) {
@@ -169,7 +179,12 @@ TCommStatus TSerialPort::Status() {
     haveCounters_ = true;
   }
   int modem = 0;
-  if (::ioctl(fd_, TIOCMGET, &modem) == 0) status.ctsHold = (modem & TIOCM_CTS) == 0;
+  if (!noModemLines_) {
+    if (::ioctl(fd_, TIOCMGET, &modem) == 0)
+      status.ctsHold = (modem & TIOCM_CTS) == 0;
+    else
+      noModemLines_ = unsupported();
+  }
   return status;
 }
 

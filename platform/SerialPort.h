@@ -67,6 +67,8 @@ class TSerialPort {
  private:
   int fd_ = -1;
   bool haveCounters_ = false;
+  bool noCounters_ = false;    // the driver keeps no line-error counters
+  bool noModemLines_ = false;  // the driver reports no modem lines
   int counters_[5] = {};  // frame, overrun, parity, brk, buf_overrun at the last query
 };
 

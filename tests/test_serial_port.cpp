@@ -167,11 +167,12 @@ TEST(SerialPort, HangUpIsAnErrorAndAClosedPortIsNeverWritten) {
   Pty pty;
   TSerialPort port;
   ASSERT_TRUE(port.Open(pty.path));
-  EXPECT_EQ(port.Status().errors, 0u);
+  // The second query knows that a pseudo-terminal keeps no line counters.
+  for (int query = 0; query < 2; ++query) EXPECT_EQ(port.Status().errors, 0u) << query;
   pty.CloseMaster();
   ::close(pty.slave);
   pty.slave = -1;
-  EXPECT_NE(port.Status().errors & CE_IOE, 0u);
+  for (int query = 0; query < 2; ++query) EXPECT_NE(port.Status().errors & CE_IOE, 0u) << query;
 
   port.Close();
   EXPECT_FALSE(port.Write("x", 1));
