@@ -2,7 +2,8 @@
 // simulated boot loader:
 //  - a download of a 4096-record HEX file by the download dialog, beside a
 //    minimal sender that does the same exchange (line out, wait for the '.')
-//    on the same pseudo-terminal and loader, in the same run;
+//    on the same pseudo-terminal and loader, in the same run, and beside the
+//    same minimal exchange woken through the Qt event loop;
 //  - the processor time of the program while a sensor monitor is open and the
 //    board is silent.
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -73,30 +75,76 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
+// The board's side opened, the board reset and its loader answered until it
+// asks for the file: the descriptor, or -1.
+int ReadyLoader(SimBoard& board, QByteArray& seen) {
+  const int fd = ::open(QFile::encodeName(board.SlavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  board.PressReset();
+  if (ReadUntil(fd, "Update?(y/n):", seen) && WriteAll(fd, "y") && ReadUntil(fd, "Please send [.hex] file.\r\n", seen))
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The program started, the board's side closed.
+void StartAndClose(int fd, QByteArray& seen) {
+  WriteAll(fd, "R");
+  ReadUntil(fd, "Monitor", seen);
+  ::close(fd);
+}
+
 // The exchange and nothing else: each record with CR LF, then a blocking
 // wait for the loader's '.'. Milliseconds for the records; -1 on failure.
 double MinimalSenderMs(SimBoard& board, const QList<QByteArray>& records) {
-  const int fd = ::open(QFile::encodeName(board.SlavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
   QByteArray seen;
-  board.PressReset();
-  double ms = -1;
-  if (ReadUntil(fd, "Update?(y/n):", seen) && WriteAll(fd, "y") && ReadUntil(fd, "Please send [.hex] file.\r\n", seen)) {
-    QElapsedTimer timer;
-    timer.start();
-    bool ok = true;
-    for (const QByteArray& record : records) {
-      WriteAll(fd, record + "\r\n");
-      if (!ReadUntil(fd, ".", seen)) {
-        ok = false;
-        break;
-      }
+  const int fd = ReadyLoader(board, seen);
+  if (fd < 0) return -1;
+  QElapsedTimer timer;
+  timer.start();
+  bool ok = true;
+  for (const QByteArray& record : records) {
+    WriteAll(fd, record + "\r\n");
+    if (!ReadUntil(fd, ".", seen)) {
+      ok = false;
+      break;
     }
-    if (ok) ms = timer.nsecsElapsed() / 1e6;
-    WriteAll(fd, "R");
-    ReadUntil(fd, "Monitor", seen);
   }
-  ::close(fd);
+  const double ms = ok ? timer.nsecsElapsed() / 1e6 : -1;
+  StartAndClose(fd, seen);
+  return ms;
+}
+
+// The same exchange in the application's event loop: the loader's '.' wakes
+// the loop through a socket notifier and is read there. What the event loop
+// itself adds to a record, before any work of the program.
+double EventLoopSenderMs(SimBoard& board, const QList<QByteArray>& records) {
+  QByteArray seen;
+  const int fd = ReadyLoader(board, seen);
+  if (fd < 0) return -1;
+  bool acked = false;
+  QSocketNotifier readable(fd, QSocketNotifier::Read);
+  QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+    char buf[256];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0 && QByteArrayView(buf, n).contains('.')) acked = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  bool ok = true;
+  for (const QByteArray& record : records) {
+    acked = false;
+    WriteAll(fd, record + "\r\n");
+    while (!acked && timer.elapsed() < kBoundMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (!acked) {
+      ok = false;
+      break;
+    }
+  }
+  const double ms = ok ? timer.nsecsElapsed() / 1e6 : -1;
+  readable.setEnabled(false);
+  StartAndClose(fd, seen);
   return ms;
 }
 
@@ -204,9 +252,10 @@ int main(int argc, char** argv) {
   // --- Download ---
   TfrmDownLoad download;
   const int lines = static_cast<int>(records.size());
-  std::vector<double> minimal, program, link;
+  std::vector<double> minimal, loop, program, link;
   for (int round = 0; round < rounds; ++round) {
     minimal.push_back(MinimalSenderMs(board, records));
+    loop.push_back(EventLoopSenderMs(board, records));
     program.push_back(ProgramMs(board, download, path, lines));
     link.push_back(ProgramMs(board, download, QString(), lines));
   }
@@ -214,14 +263,17 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     return times.front() < 0 ? -1.0 : times[times.size() / 2];
   };
-  const double minimalMs = median(minimal), programMs = median(program), linkMs = median(link);
-  if (minimalMs < 0 || programMs < 0 || linkMs < 0) {
+  const double minimalMs = median(minimal), loopMs = median(loop), programMs = median(program),
+               linkMs = median(link);
+  if (minimalMs < 0 || loopMs < 0 || programMs < 0 || linkMs < 0) {
     std::printf("a download failed\n");
     return 1;
   }
   const double ratio = programMs / minimalMs;
   std::printf("HEX download, %d records, SendTout 0, pseudo-terminal, median of %d rounds:\n", kRecords, rounds);
   std::printf("  minimal sender            %8.1f ms  (%.3f ms a record)\n", minimalMs, minimalMs / lines);
+  std::printf("  minimal event-loop sender %8.1f ms  (%.3f ms a record)  ratio %.2f\n", loopMs, loopMs / lines,
+              loopMs / minimalMs);
   std::printf("  download dialog           %8.1f ms  (%.3f ms a record)  ratio %.2f  (target < 1.2) %s\n", programMs,
               programMs / lines, ratio, ratio < 1.2 ? "ok" : "SLOW");
   std::printf("  SendLine/WaitAck alone    %8.1f ms  (%.3f ms a record)  ratio %.2f\n", linkMs, linkMs / lines,
