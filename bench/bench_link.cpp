@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kRecords = 4096;
 constexpr int kRounds = 5;  // unless the first argument names another count (a profiler's run)
+// The senders stay functions of their own, so that a profiler can count each
+// one (valgrind --tool=callgrind --toggle-collect='*SenderMs*' ...).
 constexpr int kBoundMs = 10000;
 
 // --- The minimal sender ------------------------------------------------------------------------
@@ -96,7 +98,7 @@ void StartAndClose(int fd, QByteArray& seen) {
 
 // The exchange and nothing else: each record with CR LF, then a blocking
 // wait for the loader's '.'. Milliseconds for the records; -1 on failure.
-double MinimalSenderMs(SimBoard& board, const QList<QByteArray>& records) {
+[[gnu::noinline]] double MinimalSenderMs(SimBoard& board, const QList<QByteArray>& records) {
   QByteArray seen;
   const int fd = ReadyLoader(board, seen);
   if (fd < 0) return -1;
@@ -118,7 +120,7 @@ double MinimalSenderMs(SimBoard& board, const QList<QByteArray>& records) {
 // The same exchange in the application's event loop: the loader's '.' wakes
 // the loop through a socket notifier and is read there. What the event loop
 // itself adds to a record, before any work of the program.
-double EventLoopSenderMs(SimBoard& board, const QList<QByteArray>& records) {
+[[gnu::noinline]] double EventLoopSenderMs(SimBoard& board, const QList<QByteArray>& records) {
   QByteArray seen;
   const int fd = ReadyLoader(board, seen);
   if (fd < 0) return -1;
@@ -154,7 +156,8 @@ double EventLoopSenderMs(SimBoard& board, const QList<QByteArray>& records) {
 // then its transfer of the file (an empty path: the same records sent by the
 // link's own calls, without the dialog's work). Milliseconds for the
 // transfer; -1 on failure.
-double ProgramMs(SimBoard& board, TfrmDownLoad& d, const QString& path, int records) {
+[[gnu::noinline]] double ProgramMs(SimBoard& board, TfrmDownLoad& d, const QString& path,
+                                   const QList<QByteArray>& records) {
   board.ClearRecords();
   d.DownloadState = 1;  // a board answered
   d.show();
@@ -169,17 +172,16 @@ double ProgramMs(SimBoard& board, TfrmDownLoad& d, const QString& path, int reco
       DownloadError = false;
       if (path.isEmpty()) {
         // The link alone: each record through SendLine and WaitAck, no window work.
-        for (const QByteArray& record : SimBoard::HexFile(kRecords).split('\n')) {
-          if (record.trimmed().isEmpty()) continue;
+        for (const QByteArray& record : records) {
           AckReceived = false;
-          SendLine(record.trimmed());
+          SendLine(record);
           if (!WaitAck(static_cast<unsigned>(ComSet.Ack_Tout))) DownloadError = true;
         }
       } else {
         d.SendHexFile(path);
       }
       const double elapsed = timer.nsecsElapsed() / 1e6;
-      if (!DownloadError && board.HexLines().size() == records) ms = elapsed;
+      if (!DownloadError && board.HexLines().size() == records.size()) ms = elapsed;
       SendBytes("R", 1);
       PumpUntil([&] { return board.CurrentMode() == SimBoard::Mode::Firmware; }, kBoundMs);
     }
@@ -256,8 +258,8 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     minimal.push_back(MinimalSenderMs(board, records));
     loop.push_back(EventLoopSenderMs(board, records));
-    program.push_back(ProgramMs(board, download, path, lines));
-    link.push_back(ProgramMs(board, download, QString(), lines));
+    program.push_back(ProgramMs(board, download, path, records));
+    link.push_back(ProgramMs(board, download, QString(), records));
   }
   auto median = [](std::vector<double> times) {
     std::sort(times.begin(), times.end());

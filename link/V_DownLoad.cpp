@@ -44,8 +44,9 @@ constexpr int kTerminalHeight = 400;
 // While the transfer runs, its progress (the echoed lines, the progress bar,
 // the highest offset) is written into the window at most once in this time:
 // drawing it after every line would take several times as long as the
-// exchange with the loader itself.
-constexpr int kFrameMs = 40;
+// exchange with the loader itself, and drawing it 25 times a second still
+// some 5 % of a fast transfer (the progress bar repaints at once).
+constexpr int kFrameMs = 100;
 const QColor kBlue(0, 0, 0xFF);
 const QColor kRed(0xFF, 0, 0);
 
