@@ -159,6 +159,7 @@ class TRecvThread : public QThread {
   int watchDepth_ = 0;
   std::atomic<bool> armed_{false};       // the port wakes the UI thread
   std::atomic<bool> standingBy_{false};  // the thread leaves the port to it
+  bool stepHeld_ = false;  // a step asked for inside another step waits for its end
   // When the receive time-out ends the line being received (TickCount), or
   // kNoDeadline; written by the steps, read by the thread.
   static constexpr long long kNoDeadline = -1;

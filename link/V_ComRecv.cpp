@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
@@ -278,6 +279,9 @@ void TRecvThread::PortReadable() {
   }
   const long long before = lineDeadline_;
   RunStep();
+  // A step the thread asked for meanwhile (inside this step's message box)
+  // was held back: the thread asks again now.
+  if (std::exchange(stepHeld_, false)) Wake();
   if (ComSet.LinkError) {
     // The thread runs the lost-link step.
     Disarm();
@@ -325,9 +329,15 @@ int TRecvThread::DueMs() const {
 void TRecvThread::run() {
   // Written by each step on the UI thread while this thread waits for it.
   bool took = true;
+  bool held = false;
   while (!stop_ && !ComSet.LinkError) {
     TWake wake;
-    if (took) {
+    if (held) {
+      // A step of a wait runs (its message box is open): the thread sleeps
+      // until that step has ended or the receive time-out is due.
+      wake = Sleep(DueMs(), false);
+      held = false;
+    } else if (took) {
       wake = Sleep(DueMs(), true);
     } else {
       // The port said it was readable but nothing could be read: the next
@@ -343,8 +353,9 @@ void TRecvThread::run() {
     if (wake == TWake::Request) continue;
     QMetaObject::invokeMethod(
         this,
-        [this, &took, wake] {
+        [this, &took, &held, wake] {
           const bool read = RunStep();
+          held = stepHeld_;
           // A step at the end of the receive time-out reads nothing, rightly.
           took = read || wake == TWake::Timeout;
         },
@@ -357,7 +368,7 @@ void TRecvThread::run() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        // The port is closed now: no wait may watch it any more.
+        // The port is closed below: no wait may watch it any more.
         stop_ = true;
         Disarm();
         StepScope step;
@@ -375,8 +386,12 @@ int TRecvThread::LineTimeoutDue() const {
 }
 
 bool TRecvThread::RunStep() {
+  if (detached_) return false;
   // Steps never nest: a step's message box lets the other path's step wait.
-  if (detached_ || InReceiveStep()) return false;
+  if (InReceiveStep()) {
+    stepHeld_ = true;
+    return false;
+  }
   bool read = false;
   {
     StepScope step;
