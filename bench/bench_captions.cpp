@@ -9,7 +9,7 @@
 
 #include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Application.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

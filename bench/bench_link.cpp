@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "link/HexSend.h"
+#include "core/HexSend.h"
 #include "link/V_Com.h"
 #include "link/V_DownLoad.h"
 #include "link/V_Moni.h"
@@ -34,7 +34,7 @@
 #include "platform/Chime.h"
 #include "platform/Clock.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/SimBoard.h"
 #include "tests/support/TestEnv.h"
 

@@ -4,7 +4,7 @@
 #include "editor/Captions.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 
 namespace CodeGen {
 

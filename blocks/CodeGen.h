@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "shared/BoardSetup.h"
-#include "shared/QWeave.h"
+#include "core/BoardSetup.h"
+#include "core/QWeave.h"
 
 namespace CodeGen {
 

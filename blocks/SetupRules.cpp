@@ -2,7 +2,7 @@
 
 #include "platform/Forms.h"
 
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmBuild* frmBuild = nullptr;
 

@@ -7,7 +7,7 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmCondition* frmCondition = nullptr;
 

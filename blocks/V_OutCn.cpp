@@ -12,7 +12,7 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmOutCn* frmOutCn = nullptr;
 

@@ -14,7 +14,7 @@
 
 #include "blocks/DialogKit.h"
 #include "platform/Forms.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
 

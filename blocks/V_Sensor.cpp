@@ -17,10 +17,10 @@
 #include "core/BlockCodecs.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmSensor* frmSensor = nullptr;
 

@@ -11,7 +11,7 @@
 #include "core/BlockCodecs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmServo* frmServo = nullptr;
 

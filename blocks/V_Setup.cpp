@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "blocks/SetupRules.h"
 #include "editor/DefaultSetup.h"
 #include "editor/V_Main.h"

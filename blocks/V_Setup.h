@@ -1,11 +1,11 @@
 #pragma once
 // The connector set-up dialog: the mode and name of CN1..CN10, the optional
 // devices and modules, the sub-I/O chain, the MCU and the set-up comment of
-// the current program. It edits the set-up working set (shared/SetupData.h)
+// the current program. It edits the set-up working set (core/SetupData.h)
 // directly; the connector menu and the default button act at once, OK writes
 // the rest and encodes SetupRec, Cancel writes nothing more.
 #include "blocks/CommandDialog.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 class QAction;
 class QCheckBox;
@@ -49,7 +49,7 @@ class TfrmSetup : public TCommandDialog {
   QAction *ppOutL = nullptr, *ppOutH = nullptr, *ppInput3W = nullptr, *ppTherm = nullptr;
   QAction *ppServo = nullptr, *ppPingInput = nullptr, *ppInput2W = nullptr, *ppCancel = nullptr;
 
-  // Set-up values (blocks/SetupCodec.h); decoding also refreshes the controls.
+  // Set-up values (core/SetupCodec.h); decoding also refreshes the controls.
   void EncodeSetupVal();
   void DecodeSetupVal(int cno, const int* val);
 

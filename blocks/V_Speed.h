@@ -3,7 +3,7 @@
 // fixed value from -100 to 100 or one of the variables A..Z. The two speeds
 // choose the block's kind (its picture).
 #include "blocks/CommandDialog.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 class QComboBox;
 class QGroupBox;

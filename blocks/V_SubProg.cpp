@@ -17,7 +17,7 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmSubProg* frmSubProg = nullptr;
 

@@ -14,7 +14,7 @@
 #include "core/BlockCodecs.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
 

@@ -18,7 +18,7 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmVar* frmVar = nullptr;
 

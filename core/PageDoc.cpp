@@ -1,6 +1,6 @@
 #include "core/PageDoc.h"
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 bool TPageDoc::Append(const TBlockRec& block) {
   if (Count() >= kMaxBlocks) return false;

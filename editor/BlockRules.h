@@ -2,7 +2,7 @@
 // Rules of placing, removing and copying blocks on a page, over a plain array
 // of block records (`blocks[0..count-1]`, index 0 the top block). The page
 // window holds the controls and calls these.
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 // Blocks that inserting kind k adds to a page: the IF brings its ELSE and END,
 // WHILE and FOR their END.

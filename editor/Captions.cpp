@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/BlockCodecs.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 
 const QString VarRelationText[kVarRelationCount] = {
     QStringLiteral("="), QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"),

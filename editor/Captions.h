@@ -11,8 +11,8 @@
 // nothing where the number itself is not shown).
 #include <QString>
 
-#include "shared/BoardSetup.h"
-#include "shared/QWeave.h"
+#include "core/BoardSetup.h"
+#include "core/QWeave.h"
 
 // What a block's caption depends on besides the block.
 struct CaptionContext {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "blocks/CodeGen.h"
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/IniFile.h"

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 // What the header of a C file says about the set-up. Columns are counted in
 // CP932 bytes, as the file holds them.

@@ -1,9 +1,9 @@
 #include "editor/DefaultSetup.h"
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "link/MonitorSettings.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

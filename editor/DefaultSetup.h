@@ -2,7 +2,7 @@
 // The default I/O set-up of each product edition.
 #include <QString>
 
-#include "shared/BoardSetup.h"
+#include "core/BoardSetup.h"
 
 // Default name and mode of connector CN(index + 1) for an edition; editions
 // above 4 take the defaults of 3 and 4.

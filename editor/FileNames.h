@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 // Extension of the flow-program file (without the dot).
 inline const QString kFlowExt = QStringLiteral("Qwf");

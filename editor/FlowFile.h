@@ -19,8 +19,8 @@
 
 #include <vector>
 
-#include "shared/QWeave.h"
-#include "shared/SetupData.h"
+#include "core/QWeave.h"
+#include "core/SetupData.h"
 
 // One "[" line: a block, or the set-up record when sno is 8.
 struct FlowRecord {

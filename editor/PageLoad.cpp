@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "editor/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

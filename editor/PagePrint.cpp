@@ -4,7 +4,7 @@
 #include <QPrinter>
 
 #include "shared/Glyphs.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <QFileInfo>
 
-#include "link/ComSettings.h"
+#include "core/ComSettings.h"
 #include "link/MonitorSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "editor/DefaultSetup.h"
 
 namespace {

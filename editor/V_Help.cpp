@@ -8,7 +8,7 @@
 
 #include "editor/BuiltinPictures.h"
 #include "editor/V_Main.h"
-#include "link/Banners.h"
+#include "core/Banners.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/AppPaths.h"

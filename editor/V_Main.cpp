@@ -32,9 +32,9 @@
 #include "platform/Jpeg.h"
 #include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmMain* frmMain = nullptr;
 

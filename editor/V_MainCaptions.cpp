@@ -4,7 +4,7 @@
 #include "editor/V_Prog.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 QString TfrmMain::BlockCaption(int page, int index) const {
   if (page < 0 || page >= kMaxPages || !ProgPages[page]) return QString();

@@ -6,7 +6,7 @@
 #include <QSplitter>
 
 #include "blocks/CodeGen.h"
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
 #include "editor/CodePage.h"
 #include "editor/FileNames.h"
@@ -19,7 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 QPointer<TPaletteButton> ArmedButton;
 

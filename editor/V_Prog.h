@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 class QAction;
 class QLabel;

@@ -11,7 +11,7 @@
 #include "platform/FileSave.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 bool TfrmProg::SavePage(const QString& path) {
   // The title line carries the caption the page has under its new name; a

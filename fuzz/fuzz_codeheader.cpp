@@ -1,9 +1,9 @@
 // The C-Code page reader: the file read as the page opens it, its comment
 // header taken into the I/O set-up, and the body without the header.
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "editor/CodePage.h"
 #include "fuzz/FuzzSupport.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString text;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "blocks/CodeGen.h"
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "editor/Captions.h"
 #include "editor/FlowFile.h"
 #include "fuzz/FuzzSupport.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FlowFileData file;

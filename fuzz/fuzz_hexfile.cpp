@@ -1,7 +1,7 @@
 // The HEX file as the download reads it: its lines, the check that keeps a
 // damaged file from the board, and what is shown while sending.
 #include "fuzz/FuzzSupport.h"
-#include "link/HexSend.h"
+#include "core/HexSend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QList<THexLine> lines = HexSendLines(FuzzBytes(data, size));

@@ -2,10 +2,10 @@
 // of every report line the monitor windows read. The first byte picks the
 // receive context.
 #include "fuzz/FuzzSupport.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 #include "link/RecvLine.h"
 #include "link/V_Com.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "link/MonitorForms.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TfrmCmps* frmCmps = nullptr;
 

@@ -17,8 +17,8 @@
 
 #include <atomic>
 
-#include "link/Banners.h"
-#include "link/ComSettings.h"
+#include "core/Banners.h"
+#include "core/ComSettings.h"
 #include "link/LinkWindows.h"
 #include "link/RecvLine.h"
 #include "platform/SerialPort.h"

@@ -16,7 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "blocks/V_Build.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"
-#include "link/HexSend.h"
+#include "core/HexSend.h"
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
 #include "platform/AppPaths.h"

@@ -20,7 +20,7 @@
 #include "blocks/V_VXK5830.h"
 #include "editor/V_Main.h"
 #include "link/MonitorForms.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 #include "link/V_Cmps.h"
 #include "link/V_Com.h"
 #include "link/V_PixyMoni.h"

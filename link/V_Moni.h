@@ -11,7 +11,7 @@
 #include <QDialog>
 
 #include "link/LinkWindows.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 class QComboBox;
 class QGroupBox;

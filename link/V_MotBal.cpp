@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "link/MonitorForms.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"

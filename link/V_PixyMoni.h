@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "link/LinkWindows.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 #include "link/MonitorSettings.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "link/LinkWindows.h"
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 
 class QGroupBox;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/MessageNo.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 class TfrmProg;
 

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 // Every picture is drawn on a design canvas of 60 x 36 units, scaled evenly
 // into the size asked for and centred. Forward is up; the outline colour,

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
 #include "editor/FileNames.h"
 #include "editor/Settings.h"
@@ -31,7 +31,7 @@
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SimBoard.h"

@@ -11,7 +11,7 @@
 #include "tests/support/TestEnv.h"
 #include "editor/Captions.h"
 #include "shared/Glyphs.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 namespace {
 

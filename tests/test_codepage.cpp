@@ -10,7 +10,7 @@
 #include <QSplitter>
 
 #include "blocks/CodeGen.h"
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "editor/CodePage.h"
 #include "editor/FileNames.h"
 #include "editor/PageWidgets.h"
@@ -21,7 +21,7 @@
 #include "platform/Cp932.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "blocks/V_Condition.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

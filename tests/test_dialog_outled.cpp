@@ -15,7 +15,7 @@
 #include "platform/Forms.h"
 #include "shared/Globals.h"
 #include "shared/Glyphs.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

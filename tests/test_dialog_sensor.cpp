@@ -20,7 +20,7 @@
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "blocks/V_Servo.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 
 namespace {

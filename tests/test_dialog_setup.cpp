@@ -15,7 +15,7 @@
 #include <array>
 #include <memory>
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "blocks/SetupRules.h"
 #include "blocks/V_Setup.h"
 #include "editor/DefaultSetup.h"
@@ -26,7 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

@@ -15,7 +15,7 @@
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

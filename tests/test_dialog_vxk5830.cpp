@@ -17,7 +17,7 @@
 #include "link/V_Com.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/LinkFixture.h"
 

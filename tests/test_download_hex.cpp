@@ -3,7 +3,7 @@
 // download dialog.
 #include <gtest/gtest.h>
 
-#include "link/HexSend.h"
+#include "core/HexSend.h"
 #include "link/V_DownLoad.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/Application.h"
 #include "platform/FileSave.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

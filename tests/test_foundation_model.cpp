@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Cp932.h"
-#include "shared/CommonText.h"
-#include "shared/QWeave.h"
+#include "core/CommonText.h"
+#include "core/QWeave.h"
 
 namespace {
 

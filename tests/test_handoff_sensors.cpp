@@ -26,7 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

@@ -14,7 +14,7 @@
 
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
-#include "link/ComSettings.h"
+#include "core/ComSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"

@@ -16,7 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
 #include "tests/support/TestEnv.h"
 

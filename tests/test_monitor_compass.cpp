@@ -15,7 +15,7 @@
 #include "link/V_UssMoni.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MonitorFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // places, defaults for missing or damaged fields, bounded values.
 #include <gtest/gtest.h>
 
-#include "link/MonitorLines.h"
-#include "shared/SetupData.h"
+#include "core/MonitorLines.h"
+#include "core/SetupData.h"
 #include "tests/support/SimBoard.h"
 
 namespace {

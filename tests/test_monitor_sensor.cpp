@@ -25,7 +25,7 @@
 #include "platform/AppPaths.h"
 #include "platform/StatusBar.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MonitorFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PageDoc.h"
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "platform/Cp932.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

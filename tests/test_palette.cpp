@@ -19,7 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/LinkFakes.h"
 #include "tests/support/LinkFixture.h"
 

@@ -5,11 +5,11 @@
 
 #include "editor/DefaultSetup.h"
 #include "editor/Settings.h"
-#include "link/ComSettings.h"
+#include "core/ComSettings.h"
 #include "link/MonitorSettings.h"
 #include "platform/Cp932.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 #include "editor/DefaultSetup.h"
 #include "link/MonitorSettings.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Startup.h"
-#include "link/Banners.h"
+#include "core/Banners.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

@@ -16,7 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish) {
   SetModalHandler([&](QWidget* form) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 #include "tests/support/HostBuild.h"
 
 class QAbstractButton;

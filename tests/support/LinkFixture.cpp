@@ -2,7 +2,7 @@
 
 #include "link/V_Com.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 void ResetLinkGlobals() {
   ComSet = RS232C{};

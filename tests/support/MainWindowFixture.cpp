@@ -25,7 +25,7 @@
 #include "link/V_DownLoad.h"
 #include "platform/AppPaths.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 
 void ResetGlobals() {

@@ -15,7 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shared/Globals.h"
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 
 void ResetSetupData() {

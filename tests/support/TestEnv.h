@@ -7,7 +7,7 @@
 
 #include <sys/resource.h>
 
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 // The source tree's install/ folder (what the program runs with).
 QString InstallDir();

@@ -1,4 +1,4 @@
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 TBoardSetup BoardSetup;
 

@@ -1,4 +1,4 @@
-#include "link/Banners.h"
+#include "core/Banners.h"
 
 QString FirmwareBanner;
 QString LoaderBanner;

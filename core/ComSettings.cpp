@@ -1,4 +1,4 @@
-#include "link/ComSettings.h"
+#include "core/ComSettings.h"
 
 RS232C ComSet;
 

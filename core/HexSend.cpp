@@ -1,4 +1,4 @@
-#include "link/HexSend.h"
+#include "core/HexSend.h"
 
 namespace {
 

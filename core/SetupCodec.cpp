@@ -1,6 +1,6 @@
-#include "blocks/SetupCodec.h"
+#include "core/SetupCodec.h"
 
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 namespace {
 

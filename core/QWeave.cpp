@@ -1,4 +1,4 @@
-#include "shared/QWeave.h"
+#include "core/QWeave.h"
 
 TEditBuf EditBuf;
 

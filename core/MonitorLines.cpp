@@ -1,4 +1,4 @@
-#include "link/MonitorLines.h"
+#include "core/MonitorLines.h"
 
 #include <algorithm>
 #include <utility>

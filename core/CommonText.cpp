@@ -1,4 +1,4 @@
-#include "shared/CommonText.h"
+#include "core/CommonText.h"
 
 namespace CommonText {
 const QString UserDir[5] = {

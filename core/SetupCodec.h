@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "shared/BoardSetup.h"
+#include "core/BoardSetup.h"
 
-// Packing of a board set-up (shared/BoardSetup.h) into the three six-digit
+// Packing of a board set-up (core/BoardSetup.h) into the three six-digit
 // set-up values of its `SetupRec` and back.
 //
 // val1: digits 5..0 = modes of CN1..CN6.
@@ -29,7 +29,7 @@ bool DecodeSetupVal(TBoardSetup& setup, int cno, const int* val);
 // a servo; never clears either.
 void MarkOutputFlags(TBoardSetup& setup);
 
-// The same on the program's working set (shared/SetupData.h).
+// The same on the program's working set (core/SetupData.h).
 void EncodeSetupVal();
 bool DecodeSetupVal(int cno, const int* val);
 

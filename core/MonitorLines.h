@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "shared/SetupData.h"
+#include "core/SetupData.h"
 
 // The characters of `line` from 1-based `pos`, at most `len` of them (fewer
 // when the line ends first), read as a decimal whole number: optional blanks,

@@ -2,7 +2,7 @@
 // The program's one working set of the board's I/O set-up. The windows (the
 // set-up dialog, the main window, the page files, the command dialogs and the
 // monitors) work on it; plain code takes a TBoardSetup as an argument.
-#include "shared/BoardSetup.h"
+#include "core/BoardSetup.h"
 
 extern TBoardSetup BoardSetup;
 
