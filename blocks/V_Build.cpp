@@ -24,7 +24,7 @@
 
 #include "blocks/BuildSource.h"
 #include "blocks/CodeGen.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/PageLoad.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"

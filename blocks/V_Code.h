@@ -4,7 +4,7 @@
 // C-Code style it is the C library window, which stays on top and inserts
 // library code into the current page's text. Both show the functions,
 // defines and variables of the robot library, read once from C-CodeLib.Txt.
-#include "blocks/CodeLib.h"
+#include "core/CodeLib.h"
 #include "blocks/CommandDialog.h"
 
 class QLabel;

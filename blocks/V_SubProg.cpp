@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "core/SetupCodec.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "blocks/V_Build.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"

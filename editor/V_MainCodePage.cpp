@@ -9,7 +9,7 @@
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
 #include "editor/CodePage.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"

@@ -11,7 +11,7 @@
 #include <QScrollBar>
 
 #include "editor/BlockRules.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"

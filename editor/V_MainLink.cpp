@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "blocks/V_Build.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"
 #include "link/V_Com.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/PageLoad.h"
 #include "editor/V_Main.h"

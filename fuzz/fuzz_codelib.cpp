@@ -2,7 +2,7 @@
 // C-code dialog derives from them.
 #include <vector>
 
-#include "blocks/CodeLib.h"
+#include "core/CodeLib.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // receive context.
 #include "fuzz/FuzzSupport.h"
 #include "core/MonitorLines.h"
-#include "link/RecvLine.h"
+#include "core/RecvLine.h"
 #include "link/V_Com.h"
 #include "core/SetupData.h"
 

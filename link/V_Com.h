@@ -20,7 +20,7 @@
 #include "core/Banners.h"
 #include "core/ComSettings.h"
 #include "link/LinkWindows.h"
-#include "link/RecvLine.h"
+#include "core/RecvLine.h"
 #include "platform/SerialPort.h"
 
 class QCheckBox;

@@ -19,7 +19,7 @@
 
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/Settings.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"

@@ -12,7 +12,7 @@
 #include "blocks/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "editor/CodePage.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"

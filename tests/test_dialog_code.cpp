@@ -15,7 +15,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
-#include "blocks/CodeLib.h"
+#include "core/CodeLib.h"
 #include "blocks/V_Code.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <vector>
 
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/FlowFile.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"

@@ -17,7 +17,7 @@
 
 #include "tests/support/TestEnv.h"
 #include "editor/BlockButton.h"
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/FlowFile.h"
 #include "editor/PageLoad.h"

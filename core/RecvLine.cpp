@@ -1,4 +1,4 @@
-#include "link/RecvLine.h"
+#include "core/RecvLine.h"
 
 #include <cstring>
 

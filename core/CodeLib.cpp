@@ -1,4 +1,4 @@
-#include "blocks/CodeLib.h"
+#include "core/CodeLib.h"
 
 #include <QFile>
 

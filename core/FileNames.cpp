@@ -1,4 +1,4 @@
-#include "editor/FileNames.h"
+#include "core/FileNames.h"
 
 #include <QDir>
 #include <QRegularExpression>

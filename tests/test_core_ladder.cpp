@@ -1,0 +1,49 @@
+// The widget-free core stands at the bottom of the include ladder: its units
+// include each other, the widget-free platform services and library headers,
+// never the editor, the blocks, the link, the shared pictures nor a Qt module
+// other than Core. (<QWidget> already fails to compile there, as the core
+// links Qt Core alone; <QtWidgets/QWidget> would not.)
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The headers a core unit includes, as "file: header" texts; a library
+// header keeps its angle brackets.
+QStringList CoreIncludes() {
+  const QDir core(QStringLiteral(QWEAVE_SOURCE_DIR "/core"));
+  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*("[^"]+"|<[^>]+>))re"),
+                                   QRegularExpression::MultilineOption);
+  QStringList found;
+  for (const QString& name : core.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+    QFile file(core.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      found << name + QStringLiteral(": (unreadable)");
+      continue;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = include.globalMatch(text); it.hasNext();) {
+      QString header = it.next().captured(1);
+      found << name + QStringLiteral(": ") + header.remove(QLatin1Char('"'));
+    }
+  }
+  return found;
+}
+
+TEST(CoreLadder, CoreIncludesOnlyCoreWidgetFreePlatformAndLibraries) {
+  const QStringList includes = CoreIncludes();
+  ASSERT_FALSE(includes.isEmpty());
+  // The platform units with widgets or pictures stay out of the core.
+  const QRegularExpression allowed(QStringLiteral(
+      R"re(^[^:]+: (core/[^/]+|platform/(AppPaths|Cp932|FileSave|IniFile)\.h|<(?!Qt(Gui|Widgets|PrintSupport)/)[^>]+>)$)re"));
+  QStringList wrong;
+  for (const QString& inc : includes)
+    if (!allowed.match(inc).hasMatch()) wrong << inc;
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
