@@ -13,7 +13,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Application.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 

@@ -14,7 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Application.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 int main(int argc, char** argv) {

@@ -33,7 +33,7 @@
 #include "platform/Application.h"
 #include "platform/Chime.h"
 #include "platform/Clock.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/SimBoard.h"
 #include "tests/support/TestEnv.h"

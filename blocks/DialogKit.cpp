@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 void SetTrackPosition(QSlider* bar, int position) {
   position = std::clamp(position, bar->minimum(), bar->maximum());

@@ -26,7 +26,7 @@
 #include "blocks/CodeGen.h"
 #include "core/FileNames.h"
 #include "editor/PageLoad.h"
-#include "editor/Settings.h"
+#include "core/Settings.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
@@ -36,7 +36,7 @@
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 TfrmBuild* frmBuild = nullptr;

@@ -5,7 +5,7 @@
 
 #include "core/BlockCodecs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 #include "core/SetupData.h"
 

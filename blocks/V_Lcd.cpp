@@ -12,7 +12,7 @@
 #include "editor/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 
 TfrmLcd* frmLcd = nullptr;

@@ -9,7 +9,7 @@
 
 #include "blocks/DialogKit.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 
 TfrmLed* frmLed = nullptr;

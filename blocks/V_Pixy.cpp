@@ -15,7 +15,7 @@
 #include "blocks/DialogKit.h"
 #include "platform/Forms.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 
 TfrmPixy* frmPixy = nullptr;

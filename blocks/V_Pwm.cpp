@@ -11,7 +11,7 @@
 
 #include "blocks/DialogKit.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmPwm* frmPwm = nullptr;
 

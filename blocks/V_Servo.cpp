@@ -10,7 +10,7 @@
 #include "blocks/DialogKit.h"
 #include "core/BlockCodecs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 TfrmServo* frmServo = nullptr;

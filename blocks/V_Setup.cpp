@@ -16,11 +16,11 @@
 
 #include "core/SetupCodec.h"
 #include "blocks/SetupRules.h"
-#include "editor/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmSetup* frmSetup = nullptr;
 

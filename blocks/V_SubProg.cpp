@@ -15,7 +15,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 #include "core/SetupData.h"
 

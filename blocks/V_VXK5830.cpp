@@ -17,7 +17,7 @@
 #include "core/BlockCodecs.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmVXK5830* frmVXK5830 = nullptr;
 

@@ -16,7 +16,7 @@
 #include "editor/Captions.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 #include "core/SetupData.h"
 

@@ -2,7 +2,7 @@
 // Where the editor hands over to the dialogs: a page's block to its command
 // dialog (the openers of V_ProgHandOff.cpp), the main window to the connector
 // set-up dialog and the C library window.
-#include "editor/BlockRules.h"
+#include "core/BlockRules.h"
 
 class QWidget;
 class TfrmProg;

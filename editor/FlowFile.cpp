@@ -7,7 +7,7 @@
 #include "core/BlockCodecs.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "editor/FlowFile.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "link/V_PixyMoni.h"
 #include "link/V_UssMoni.h"
 #include "platform/Application.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);

@@ -13,7 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/AppPaths.h"
 #include "platform/Shell.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmHelp* frmHelp = nullptr;
 

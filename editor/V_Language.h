@@ -3,7 +3,7 @@
 // commands to load them from and save them to another folder.
 #include <QDialog>
 
-#include "editor/LangList.h"
+#include "core/LangList.h"
 
 class QAction;
 class QMenu;

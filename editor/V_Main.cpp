@@ -20,9 +20,9 @@
 
 #include "editor/Edition.h"
 #include "editor/LanguageLists.h"
-#include "editor/LangList.h"
+#include "core/LangList.h"
 #include "editor/PaletteButton.h"
-#include "editor/Settings.h"
+#include "core/Settings.h"
 #include "editor/V_Prog.h"
 #include "editor/V_Startup.h"
 #include "link/V_Com.h"
@@ -33,7 +33,7 @@
 #include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 TfrmMain* frmMain = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "editor/Captions.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 #include "core/SetupData.h"
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "editor/BlockRules.h"
+#include "core/BlockRules.h"
 #include "core/FileNames.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
@@ -20,7 +20,7 @@
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "editor/DefaultSetup.h"
-#include "editor/Settings.h"
+#include "core/DefaultSetup.h"
+#include "core/Settings.h"
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 // The palette's option buttons follow the new flags.
 void TfrmMain::DefaultSetup(bool reset) {

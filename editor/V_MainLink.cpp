@@ -8,14 +8,14 @@
 
 #include "blocks/V_Build.h"
 #include "core/FileNames.h"
-#include "editor/Settings.h"
+#include "core/Settings.h"
 #include "editor/V_Main.h"
 #include "link/V_Com.h"
 #include "link/V_DownLoad.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 int TfrmMain::AskSaveQuestion(const TfrmProg* form) {
   QString text = form->windowTitle() + Msg(41);

@@ -13,7 +13,7 @@
 #include <QSplitter>
 
 #include "editor/BlockHandOff.h"
-#include "editor/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
@@ -21,7 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 QPointer<TPaletteButton> ArmedButton;

@@ -10,7 +10,7 @@
 
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmMsgBox* frmMsgBox = nullptr;
 

@@ -25,7 +25,7 @@
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 int g_busyDepth = 0;

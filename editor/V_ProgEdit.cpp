@@ -9,14 +9,14 @@
 
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
-#include "editor/BlockRules.h"
+#include "core/BlockRules.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenCursor.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "editor/V_Prog.h"
 #include "platform/FileSave.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 bool TfrmProg::SavePage(const QString& path) {

@@ -21,7 +21,7 @@
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 #include <algorithm>
 #include <vector>

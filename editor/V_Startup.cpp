@@ -13,7 +13,7 @@
 #include "editor/BuiltinPictures.h"
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmStartup* frmStartup = nullptr;
 

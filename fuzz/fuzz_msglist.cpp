@@ -1,8 +1,8 @@
 // The message-list reader: a list file loaded into the message table, then
 // the captions the main window takes from it and the list written back.
-#include "editor/LangList.h"
+#include "core/LangList.h"
 #include "fuzz/FuzzSupport.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int lang = size > 0 ? data[0] & 1 : 0;

@@ -1,5 +1,5 @@
 // The settings reader: every setting read from the file as at start-up.
-#include "editor/Settings.h"
+#include "core/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

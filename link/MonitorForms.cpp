@@ -8,7 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 QLabel* ValuePanel(QWidget* parent, const QRect& place, Qt::Alignment align) {
   auto* panel = new QLabel(parent);

@@ -11,7 +11,7 @@
 #include "core/MonitorLines.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 TfrmCmps* frmCmps = nullptr;

@@ -13,7 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TSerialPort PortHandle;
 QPointer<TRecvThread> RecvThread;

@@ -15,7 +15,7 @@
 #include "link/V_Com.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "blocks/V_Build.h"
-#include "editor/Settings.h"
+#include "core/Settings.h"
 #include "editor/V_Main.h"
 #include "core/HexSend.h"
 #include "link/LinkLog.h"
@@ -31,7 +31,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmDownLoad* frmDownLoad = nullptr;
 

@@ -29,7 +29,7 @@
 #include "platform/Chime.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 
 TfrmMoni* frmMoni = nullptr;

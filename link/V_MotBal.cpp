@@ -14,7 +14,7 @@
 #include "core/MonitorLines.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 
 TfrmMotBal* frmMotBal = nullptr;

@@ -8,7 +8,7 @@
 
 #include "link/LinkWindows.h"
 #include "core/MonitorLines.h"
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 
 class QLabel;
 class QPushButton;

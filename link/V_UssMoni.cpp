@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 #include "link/MonitorForms.h"
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 TfrmUssMoni* frmUssMoni = nullptr;
 

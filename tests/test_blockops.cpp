@@ -11,14 +11,14 @@
 
 #include "blocks/V_Condition.h"
 #include "editor/BlockButton.h"
-#include "editor/BlockRules.h"
+#include "core/BlockRules.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

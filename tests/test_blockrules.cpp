@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/BlockRules.h"
-#include "shared/Globals.h"
+#include "core/BlockRules.h"
+#include "core/Globals.h"
 
 namespace {
 

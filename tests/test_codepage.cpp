@@ -20,7 +20,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 

@@ -15,7 +15,7 @@
 
 #include "blocks/V_DirSens.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 

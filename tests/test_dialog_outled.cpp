@@ -13,7 +13,7 @@
 #include "blocks/V_Led.h"
 #include "blocks/V_OutCn.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "shared/Glyphs.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"

@@ -19,7 +19,7 @@
 #include "blocks/V_Sensor.h"
 #include "editor/LanguageLists.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 

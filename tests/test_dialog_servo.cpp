@@ -13,7 +13,7 @@
 
 #include "blocks/V_Servo.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 

@@ -15,7 +15,7 @@
 #include "blocks/V_Timer.h"
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/MainWindowFixture.h"
 

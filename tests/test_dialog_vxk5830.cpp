@@ -16,7 +16,7 @@
 #include "blocks/V_VXK5830.h"
 #include "link/V_Com.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 #include "tests/support/LinkFixture.h"

@@ -30,7 +30,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/LinkFixture.h"

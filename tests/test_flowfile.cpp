@@ -18,7 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Application.h"
 #include "platform/FileSave.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 

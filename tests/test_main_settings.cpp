@@ -19,7 +19,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -10,14 +10,14 @@
 
 #include <set>
 
-#include "editor/LangList.h"
+#include "core/LangList.h"
 #include "editor/V_Language.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

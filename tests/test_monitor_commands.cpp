@@ -13,7 +13,7 @@
 #include "link/V_Moni.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MonitorFixture.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "link/MonitorForms.h"
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 #include "link/V_Com.h"
 #include "link/V_Moni.h"
 #include "link/V_PixyMoni.h"

@@ -24,7 +24,7 @@
 #include "link/V_UssMoni.h"
 #include "platform/AppPaths.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/MonitorFixture.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 #include "link/V_Com.h"
 #include "link/V_UssMoni.h"
 #include "platform/StatusBar.h"

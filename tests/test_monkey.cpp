@@ -45,7 +45,7 @@
 #include "link/V_UssMoni.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/AppFixture.h"
 
 namespace {

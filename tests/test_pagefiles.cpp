@@ -30,7 +30,7 @@
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 

@@ -18,7 +18,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Forms.h"
 #include "platform/ScreenCursor.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
 

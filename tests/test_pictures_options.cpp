@@ -23,7 +23,7 @@
 #include "platform/Jpeg.h"
 #include "platform/QtTranslation.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "shared/Glyphs.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {

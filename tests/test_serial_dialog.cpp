@@ -22,7 +22,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/StatusBar.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TtyProbe.h"

@@ -3,7 +3,7 @@
 
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/LinkFakes.h"
 #include "tests/support/LinkFixture.h"

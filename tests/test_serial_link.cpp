@@ -7,7 +7,7 @@
 
 #include "link/V_Com.h"
 #include "platform/Clock.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/LinkFakes.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/TtyProbe.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "link/V_Com.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/LinkFakes.h"
 #include "tests/support/LinkFixture.h"
 

@@ -3,12 +3,12 @@
 
 #include <QDir>
 
-#include "editor/DefaultSetup.h"
-#include "editor/Settings.h"
+#include "core/DefaultSetup.h"
+#include "core/Settings.h"
 #include "core/ComSettings.h"
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 #include "platform/Cp932.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 

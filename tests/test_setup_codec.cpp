@@ -4,9 +4,9 @@
 #include <array>
 
 #include "core/SetupCodec.h"
-#include "editor/DefaultSetup.h"
-#include "link/MonitorSettings.h"
-#include "shared/Globals.h"
+#include "core/DefaultSetup.h"
+#include "core/MonitorSettings.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "editor/LangList.h"
-#include "editor/Settings.h"
+#include "core/LangList.h"
+#include "core/Settings.h"
 #include "editor/V_Help.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
@@ -23,7 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -15,7 +15,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 int RunDialog(TCommandDialog* dialog, const std::function<void()>& act, QAbstractButton* finish) {

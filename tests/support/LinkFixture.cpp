@@ -1,7 +1,7 @@
 #include "tests/support/LinkFixture.h"
 
 #include "link/V_Com.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 void ResetLinkGlobals() {

@@ -24,7 +24,7 @@
 #include "editor/V_Prog.h"
 #include "link/V_DownLoad.h"
 #include "platform/AppPaths.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
 

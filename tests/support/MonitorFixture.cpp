@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "blocks/V_VXK5830.h"
-#include "editor/LangList.h"
-#include "link/MonitorSettings.h"
+#include "core/LangList.h"
+#include "core/MonitorSettings.h"
 #include "link/V_Cmps.h"
 #include "link/V_MotBal.h"
 #include "link/V_Moni.h"
@@ -14,7 +14,7 @@
 #include "platform/Chime.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 
 const QString kDefaultUssName[kUssCount] = {QStringLiteral("USS-1"), QStringLiteral("USS-2"),
                                             QStringLiteral("USS-3"), QStringLiteral("USS-4")};

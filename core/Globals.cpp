@@ -1,4 +1,4 @@
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 const QString AppTitle = QStringLiteral("VELMOR Q-Weave for HX9P");
 const QString AppVersion = QStringLiteral("Ver.20190706");

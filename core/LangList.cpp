@@ -1,4 +1,4 @@
-#include "editor/LangList.h"
+#include "core/LangList.h"
 
 #include <QFile>
 

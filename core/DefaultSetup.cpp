@@ -1,8 +1,8 @@
-#include "editor/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 
 #include "core/SetupCodec.h"
-#include "link/MonitorSettings.h"
-#include "shared/Globals.h"
+#include "core/MonitorSettings.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "editor/Settings.h"
+#include "core/Settings.h"
 
 #include <QFileInfo>
 
 #include "core/ComSettings.h"
-#include "link/MonitorSettings.h"
+#include "core/MonitorSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "core/CommonText.h"
-#include "shared/Globals.h"
+#include "core/Globals.h"
 #include "core/SetupData.h"
-#include "editor/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 
 namespace {
 

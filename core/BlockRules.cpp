@@ -1,8 +1,8 @@
-#include "editor/BlockRules.h"
+#include "core/BlockRules.h"
 
 #include <vector>
 
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "shared/Globals.h"
+#include "core/Globals.h"
 
 using LangTexts = QString[kMsgCount];
 
