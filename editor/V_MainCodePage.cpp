@@ -4,11 +4,12 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <algorithm>
 
 #include "blocks/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
-#include "editor/CodePage.h"
+#include "core/CodePage.h"
 #include "core/FileNames.h"
 #include "editor/FlowFile.h"
 #include "editor/V_Main.h"
@@ -24,6 +25,17 @@
 namespace {
 
 const QString kCodeExt = QStringLiteral("c");
+
+// The lines a new page gets after its header.
+QStringList CodeTemplateBody(int tabSpaces) {
+  return {QStringLiteral("// Program Name : "),
+          CodeGen::RuleLine(),
+          QStringLiteral("void user_main(void)"),
+          QStringLiteral("{"),
+          QString(std::max(0, tabSpaces), QLatin1Char(' ')) + QLatin1Char(';'),
+          QStringLiteral("}"),
+          CodeGen::RuleLine()};
+}
 
 void ReportReadError(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close.\r\n") + path;

@@ -1,7 +1,7 @@
 // The C-Code page reader: the file read as the page opens it, its comment
 // header taken into the I/O set-up, and the body without the header.
 #include "core/SetupCodec.h"
-#include "editor/CodePage.h"
+#include "core/CodePage.h"
 #include "fuzz/FuzzSupport.h"
 #include "core/SetupData.h"
 

@@ -11,7 +11,7 @@
 
 #include "blocks/CodeGen.h"
 #include "core/SetupCodec.h"
-#include "editor/CodePage.h"
+#include "core/CodePage.h"
 #include "core/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"

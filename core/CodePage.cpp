@@ -1,9 +1,8 @@
-#include "editor/CodePage.h"
+#include "core/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "blocks/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -84,16 +83,6 @@ QStringList WithoutCodeHeader(const QStringList& lines) {
     if (lines[i].startsWith(QLatin1String("//--------"))) return lines.mid(i + 1);
   // The includes without their closing rule: only the header's lines go.
   return lines.mid(includesEnd);
-}
-
-QStringList CodeTemplateBody(int tabSpaces) {
-  return {QStringLiteral("// Program Name : "),
-          CodeGen::RuleLine(),
-          QStringLiteral("void user_main(void)"),
-          QStringLiteral("{"),
-          QString(std::max(0, tabSpaces), QLatin1Char(' ')) + QLatin1Char(';'),
-          QStringLiteral("}"),
-          CodeGen::RuleLine()};
 }
 
 bool TextHasInterruptSub(const QString& text) { return text.contains(QLatin1String("void user_sub_30(void)")); }

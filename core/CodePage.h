@@ -44,8 +44,6 @@ TSetupRec SetupRecFromHeader(const CodeHeaderValues& header);
 // a closing rule lose only the header's lines, up to the last include.
 QStringList WithoutCodeHeader(const QStringList& lines);
 
-// The lines a new page gets after its header.
-QStringList CodeTemplateBody(int tabSpaces);
 
 // The page calls the timer interrupt: a line holds "void user_sub_30(void)".
 bool TextHasInterruptSub(const QString& text);
