@@ -220,7 +220,7 @@ const QString kFileErrorCaption = QStringLiteral("File Error");
 
 bool AcceptFlowFile(const FlowFileData& data) {
   if (data.editionMarker >= 1 && data.editionMarker <= 3)
-    AppMessageBox(Msg(137 + data.editionMarker), QStringLiteral("Warning"), MB_OK | MB_ICONWARNING);
+    AppMessageBox(Msg(kMsgMadeForOtherBoard + data.editionMarker), QStringLiteral("Warning"), MB_OK | MB_ICONWARNING);
   if (data.older && AppMessageBox(OlderFileQuestion(), Msg(kMsgAttention), MB_YESNO | MB_ICONWARNING) != IDYES) return false;
   return true;
 }

@@ -116,7 +116,7 @@ void TfrmMain::SetBuildJob(int mode) {
     for (QAction* a : items) a->setChecked(false);
     grpBuildJob->setExclusive(true);
   }
-  const QString text = (mode >= 0 && mode <= 2) ? Msg(16 + mode) : QString();
+  const QString text = (mode >= 0 && mode <= 2) ? Msg(kMsgBuildModeOverwrite + mode) : QString();
   sBar->SetText(2, QStringLiteral("Mode : ") + text);
 }
 

@@ -311,7 +311,7 @@ void TfrmMain::mmSaveFolderClick() {
   const QString folder = InstallUserFolder();
   const bool differs = DefPath_ != folder;
   mmInitDefPath->setVisible(differs);
-  if (differs) mmInitDefPath->setText(Msg(20) + QStringLiteral(" >> ") + folder);
+  if (differs) mmInitDefPath->setText(Msg(kMsgBackToInstallFolder) + QStringLiteral(" >> ") + folder);
 }
 
 void TfrmMain::mmSetDefPathClick() {
@@ -326,10 +326,10 @@ void TfrmMain::mmInitDefPathClick() {
 }
 
 void TfrmMain::pnlUserPathDblClick() {
-  const QString text = Msg(46) + QStringLiteral(" : ") + Msg(14) + QStringLiteral("\r\n") + DatPath_;
+  const QString text = Msg(kMsgSetAsDefault) + QStringLiteral(" : ") + Msg(kMsgSaveFolder) + QStringLiteral("\r\n") + DatPath_;
   if (AppMessageBox(text, Msg(kMsgConfirmation), MB_YESNO | MB_ICONWARNING) != IDYES) return;
   DefPath_ = DatPath_;
-  mmSetDefPath->setText(Msg(19) + QStringLiteral(" >> ") + DefPath_);
+  mmSetDefPath->setText(Msg(kMsgBackToDefaultFolder) + QStringLiteral(" >> ") + DefPath_);
 }
 
 // --- Command line ----------------------------------------------------------------------------

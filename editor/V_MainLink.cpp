@@ -43,7 +43,7 @@ Connection ConnectForDownload() {
     if (failures >= 3) return Connection::NoBoard;
     // Both boxes end with the question that their Yes and No answer.
     const QString text =
-        failures == 1 ? Msg(66) + QStringLiteral("\r\n") + Msg(67) + QStringLiteral("\r\n") + Msg(157) : Msg(76);
+        failures == 1 ? Msg(kMsgNoBoard) + QStringLiteral("\r\n") + Msg(kMsgCheckCable) + QStringLiteral("\r\n") + Msg(kMsgSearchAgain) : Msg(kMsgBoardNoAnswer);
     if (AppMessageBox(text, QStringLiteral("Comport Search"), MB_YESNO | MB_ICONWARNING) != IDYES)
       return Connection::GaveUp;
   }

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 
 int TfrmMain::AskSaveQuestion(const TfrmProg* form) {
-  QString text = form->windowTitle() + Msg(41);
+  QString text = form->windowTitle() + Msg(kMsgSaveOnClose);
   const QString yes = LangNo == 0 ? QString::fromUtf8("「はい」") : QStringLiteral("\"Yes\"");
   if ((LangNo == 0 || LangNo == 1) && text.contains(yes)) text.insert(text.indexOf(yes), QStringLiteral("\r\n"));
   return AppMessageBox(text, Msg(kMsgAttention), MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -73,9 +73,9 @@ void TfrmMsgBox::showEvent(QShowEvent* event) {
 
 void TfrmMsgBox::FormShow() {
   setWindowTitle(Msg(kMsgConfirmation));
-  btnUpdate->setText(Msg(46));
-  btnOk->setText(Msg(149));
-  btnCancel->setText(Msg(150));
+  btnUpdate->setText(Msg(kMsgSetAsDefault));
+  btnOk->setText(Msg(kMsgYes));
+  btnCancel->setText(Msg(kMsgNo));
   if (MsgBoxMode == kBuildJobMode || MsgBoxMode == kSetupDefMode) {
     const ModeTexts& texts = kModeTexts[MsgBoxMode];
     lblMsg->setText(Msg(texts.label));

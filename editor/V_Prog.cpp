@@ -311,10 +311,10 @@ QString TfrmProg::StatusText(int panel) const { return sBar->Text(panel); }
 void TfrmProg::SetModified(bool flag) {
   Modified = flag;
   if (flag) {
-    sBar->SetText(1, Msg(78));
+    sBar->SetText(1, Msg(kMsgChanged));
     frmMain->FlowSourceChanged(this);
   } else if (BlockCount > 0) {
-    sBar->SetText(1, Msg(77));
+    sBar->SetText(1, Msg(kMsgSaved));
   } else {
     sBar->SetText(0, QString());
     sBar->SetText(1, QString());

@@ -105,7 +105,7 @@ void TfrmProg::pnlLayoutClick(const QPoint&) {
   if (TPaletteButton* armed = ArmedKind()) {
     const int kind = armed->Tag;
     if (!CanAppend(kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
-      Refuse(122);
+      Refuse(kMsgCannotPlace);
       return;
     }
     Disarm();
@@ -127,7 +127,7 @@ void TfrmProg::btnStructClick(int index) {
   if (TPaletteButton* armed = ArmedKind()) {
     const int kind = armed->Tag;
     if (!CanInsert(index, kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
-      Refuse(122);
+      Refuse(kMsgCannotPlace);
       return;
     }
     Disarm();
@@ -168,7 +168,7 @@ void TfrmProg::pmCutClick() {
   const int p = ppEditMenuTag;
   if (p < 0 || p >= BlockCount) return;
   if (!ClipHasRoomFor(p, CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
-    Refuse(122);
+    Refuse(kMsgCannotPlace);
     return;
   }
   MarkBlocks(p);
@@ -185,7 +185,7 @@ void TfrmProg::pmCopyClick() {
   const int p = ppEditMenuTag;
   if (p < 0 || p >= BlockCount) return;
   if (!ClipHasRoomFor(p, CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
-    Refuse(122);
+    Refuse(kMsgCannotPlace);
     return;
   }
   MarkBlocks(p);
@@ -212,7 +212,7 @@ void TfrmProg::pmDelClick() {
     return;
   }
   MarkBlocks(p);
-  if (AppMessageBox(Msg(123), Msg(kMsgConfirmation), kWarningYesNo) != IDYES || !DeleteBlock(p)) UnmarkBlocks();
+  if (AppMessageBox(Msg(kMsgDeleteSelected), Msg(kMsgConfirmation), kWarningYesNo) != IDYES || !DeleteBlock(p)) UnmarkBlocks();
 }
 
 void TfrmProg::pmEraseClick() {
@@ -320,8 +320,8 @@ void TfrmProg::PasteBlocks(int p) {
   if (ClipCount == 0) return;
   if (p < 0 || p > BlockCount) p = BlockCount;
   switch (CheckPaste(Blocks, BlockCount, p, ClipBlocks, ClipCount)) {
-    case PasteCheck::Refused: Refuse(124); return;
-    case PasteCheck::PageFull: Refuse(122); return;
+    case PasteCheck::Refused: Refuse(kMsgCannotPaste); return;
+    case PasteCheck::PageFull: Refuse(kMsgCannotPlace); return;
     case PasteCheck::Allowed: break;
   }
   for (int page = 0; page < kMaxPages; ++page) {
