@@ -32,7 +32,7 @@ QSlider* NewValueTrackBar(QWidget* parent, const QString& name, int minimum, int
   return bar;
 }
 
-QString VarItemText(int code) { return QStringLiteral("%1 %2").arg(Msg(130), QChar('A' + code - 1)); }
+QString VarItemText(int code) { return QStringLiteral("%1 %2").arg(Msg(kMsgVar), QChar('A' + code - 1)); }
 
 void AddVarItems(QComboBox* list) {
   for (int code = 1; code <= 26; ++code) list->addItem(VarItemText(code));

@@ -195,8 +195,8 @@ void TfrmBuild::FormShow() {
   sBar->SetText(1, BuildDir);
   sBarTag = 0;
 
-  btnOk->setText(Msg(53));
-  btnCancel->setText(Msg(54));
+  btnOk->setText(Msg(kMsgStartBuild));
+  btnCancel->setText(Msg(kMsgBuildCancel));
   LayoutTopPanel();
 
   ckDownLoad->setChecked(true);
@@ -237,7 +237,7 @@ void TfrmBuild::SetBuilding(bool building) {
 void TfrmBuild::btnOkClick() {
   if (building_) return;
   if (BuildDir.isEmpty() || !QDir(BuildDir).exists()) {
-    AppMessageBox(Msg(57), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
+    AppMessageBox(Msg(kMsgBuildFolderMissing), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
     BatFile_ = DefaultBatFile();
     ChooseBuildPath();
     return;
@@ -257,7 +257,7 @@ void TfrmBuild::btnOkClick() {
     done(mrOk);
     return;
   }
-  if (good) btnCancel->setText(Msg(55));
+  if (good) btnCancel->setText(Msg(kMsgBuildClose));
   ShowResultView();
 }
 
@@ -272,7 +272,7 @@ void TfrmBuild::ShowResultView() {
 
 void TfrmBuild::btnCancelClick() {
   if (building_) return;
-  done(btnCancel->text() == Msg(55) ? mrOk : mrCancel);
+  done(btnCancel->text() == Msg(kMsgBuildClose) ? mrOk : mrCancel);
 }
 
 void TfrmBuild::reject() {
@@ -336,14 +336,14 @@ bool TfrmBuild::RunBuild() {
   }
   if (good) {
     HexReady = 1;
-    AppMessageBox(Msg(58), QStringLiteral("Complete!"), MB_OK | MB_ICONINFORMATION);
+    AppMessageBox(Msg(kMsgBuildDone), QStringLiteral("Complete!"), MB_OK | MB_ICONINFORMATION);
   } else {
     HexReady = 0;
     ckDownLoad->setChecked(false);
     if (!copyFailure.isEmpty())
       ShowFailure(CodeGen::WriteFailureText(copyFailure));
     else
-      AppMessageBox(Msg(59), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
+      AppMessageBox(Msg(kMsgBuildFailed), QStringLiteral("Warning!"), MB_OK | MB_ICONWARNING);
   }
   prgBar->hide();
   LoadErrorPane(BuildDir + QStringLiteral("err.txt"), true);

@@ -107,7 +107,7 @@ bool TfrmCondition::Offered(const QPushButton* button) const {
 }
 
 void TfrmCondition::FormShow() {
-  pnlCondition->setTitle(Msg(104));
+  pnlCondition->setTitle(Msg(kMsgConditionKind));
   int y = kButtonTop;
   for (const ConditionButton& b : kButtons) {
     QPushButton* button = this->*b.member;

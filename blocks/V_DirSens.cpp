@@ -189,10 +189,10 @@ void TfrmDir::FormShow() {
   SetAxisRanges(axis);
 
   const bool hmc = SetupFlags.useHmc;
-  pnlDir->setTitle(hmc ? QStringLiteral("HMC6352 Sensor") : Msg(112));
+  pnlDir->setTitle(hmc ? QStringLiteral("HMC6352 Sensor") : Msg(kMsgDirectionSensor));
   for (QRadioButton* rb : {rbDir, rbPitch, rbRoll}) rb->setVisible(!hmc);
-  lblJudge->setText(Msg(135));
-  lblRange->setText(Msg(136));
+  lblJudge->setText(Msg(kMsgTargetAngle));
+  lblRange->setText(Msg(kMsgTolerance));
 
   SetTrackPosition(tBarJudge, judge);
   SetTrackPosition(tBarRange, range);

@@ -82,7 +82,7 @@ void TfrmLed::FormShow() {
   btnIconTag = (EditBuf.val1 >= 0 && EditBuf.val1 <= kLastLed) ? EditBuf.val1 : 1;
   (EditBuf.val2 != 0 ? rbOn : rbOff)->setChecked(true);
   UpdateLedView();
-  pnlLed->setTitle(Msg(82));
+  pnlLed->setTitle(Msg(kMsgLedControl));
   lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
   PlaceCommentBox(lblCmt, edtCmt);

@@ -78,8 +78,8 @@ void TfrmRepeat::showEvent(QShowEvent* event) {
 }
 
 void TfrmRepeat::FormShow() {
-  pnlRepeat->setTitle(Msg(91));
-  lblRepeat->setText(Msg(127));
+  pnlRepeat->setTitle(Msg(kMsgRepeat));
+  lblRepeat->setText(Msg(kMsgTimes));
   lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
   edtRepeat->setText(QString::number(std::clamp(EditBuf.val1, 0, kMaxRepeat)));

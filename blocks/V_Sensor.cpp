@@ -231,7 +231,7 @@ void TfrmSensor::FormShow() {
   if (op < 0 || op > 2) op = 0;
   if (b.cno == kCondSensor) {
     SetTrackPosition(tBar, f.value == 0 ? 30 : f.value);
-    pnlSensor->setTitle(Msg(107));
+    pnlSensor->setTitle(Msg(kMsgSensor));
     btnSensor->setIcon(GlyphFor(GlyphId::Sensor, kGlyphSize));
     const int cn = std::max(0, f.connector);
     cmbSens->setCurrentIndex(cn);

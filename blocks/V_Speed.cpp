@@ -147,7 +147,7 @@ void TfrmSpeed::showEvent(QShowEvent* event) {
 }
 
 void TfrmSpeed::FormShow() {
-  pnlSpeed->setTitle(Msg(80));
+  pnlSpeed->setTitle(Msg(kMsgMotorControl));
   lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
   btnIconTag = 0;

@@ -125,8 +125,8 @@ void TfrmSubProg::FormShow() {
     pnlFname->show();
     lblCmt->setText(QStringLiteral("File Name"));
     if (EditBuf.cmt.isEmpty()) ckEdit->setChecked(true);  // a new call opens its new page
-    ckEdit->setText(Msg(128));
-    ckIntr->setText(Msg(129));
+    ckEdit->setText(Msg(kMsgOpenSubProgram));
+    ckIntr->setText(Msg(kMsgTimerInterrupt));
   }
   btnOk->setFocus();
 }

@@ -157,7 +157,7 @@ void TfrmTimer::FormShow() {
   const int position = std::clamp(f.time / 100, 0, kMaxPosition);
 
   if (IsCondition(sno)) {
-    pnlTimer->setTitle(Msg(108));
+    pnlTimer->setTitle(Msg(kMsgTimer));
     btnIcon->setIcon(QIcon(GlyphFor(GlyphId::Timer, kPaletteGlyphSize)));
     cmbTimer->show();
     btnIsUpper->show();
@@ -166,14 +166,14 @@ void TfrmTimer::FormShow() {
     cmbTimer->setCurrentIndex(timer);
     btnIsUpper->setText(CommonText::CmpOpText[upper ? 1 : 0]);
   } else if (sno == kWait) {
-    pnlTimer->setTitle(Msg(81));
+    pnlTimer->setTitle(Msg(kMsgWait));
     btnIcon->setIcon(QIcon(GlyphFor(GlyphId::Wait, kPaletteGlyphSize)));
     cmbTimer->hide();
     btnIsUpper->hide();
     cmbVar->show();
     cmbVar->move(cmbTimer->pos());
   } else {
-    pnlTimer->setTitle(Msg(84));
+    pnlTimer->setTitle(Msg(kMsgTimerStart));
     btnIcon->setIcon(QIcon(GlyphFor(GlyphId::Timer, kPaletteGlyphSize)));
     cmbTimer->show();
     btnIsUpper->hide();

@@ -138,7 +138,7 @@ void TfrmUss::FormShow() {
   const TEditBuf& b = EditBuf;
   const TUssFields f = DecodeUss(ValuesOf(b));
   if (ConditionMode()) {
-    pnlUss->setTitle(Msg(156));
+    pnlUss->setTitle(Msg(kMsgUltrasonicDistance));
     cmbVar->show();
     lblUss->show();
     int channel = f.channel;
@@ -151,7 +151,7 @@ void TfrmUss::FormShow() {
     SelectItemOrFirst(cmbVar, f.variable);
     LayOutByList();
   } else if (StatementMode()) {
-    pnlUss->setTitle(Msg(155));
+    pnlUss->setTitle(Msg(kMsgUltrasonicSensor));
     // Only the picture and the STOP/START button stay in view.
     pnlTrack->hide();
     SetBaseWidth(pnlUss->x() + cmbVar->x() + kOkWidth + 32);

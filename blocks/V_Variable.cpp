@@ -180,16 +180,16 @@ void TfrmVar::UpdateVarList() {
   cmbVar1->clear();
   for (int i = 1; i <= kTargets; ++i) cmbVar1->addItem(VarLetter(i));
   cmbVar2->clear();
-  cmbVar2->addItems(VarOperandItems(Msg(131)));
-  cmbOpe2->setItemText(0, Msg(131));
+  cmbVar2->addItems(VarOperandItems(Msg(kMsgNone)));
+  cmbOpe2->setItemText(0, Msg(kMsgNone));
   cmbValue->clear();
-  cmbValue->addItems(VarOperandItems(Msg(134)));
+  cmbValue->addItems(VarOperandItems(Msg(kMsgTypedNumber)));
   updating_ = was;
-  pnlVar->setTitle(Msg(85));
-  lblVar1->setText(Msg(130));
-  lblVar2->setText(Msg(130));
-  lblOpe2->setText(Msg(132));
-  lblValue->setText(Msg(133));
+  pnlVar->setTitle(Msg(kMsgVariable));
+  lblVar1->setText(Msg(kMsgVar));
+  lblVar2->setText(Msg(kMsgVar));
+  lblOpe2->setText(Msg(kMsgOperation));
+  lblValue->setText(Msg(kMsgValue));
 }
 
 void TfrmVar::SetBoard(int which, int board) {
