@@ -65,5 +65,5 @@ void SetBarPosition(QProgressBar* bar, int position) {
 }
 
 void ShowNoBoardBox(const QString& caption) {
-  AppMessageBox(Msg(66) + QStringLiteral("\r\n") + Msg(67), caption, MB_OK | MB_ICONWARNING);
+  AppMessageBox(Msg(kMsgNoBoard) + QStringLiteral("\r\n") + Msg(kMsgCheckCable), caption, MB_OK | MB_ICONWARNING);
 }

@@ -142,7 +142,7 @@ void TfrmCmps::DrawDial() {
     SetPanelBackground(pnlPitchN[k], clWhite);
     SetPanelBackground(pnlRollN[k], clWhite);
   }
-  btnClose->setText(Msg(64));
+  btnClose->setText(Msg(kMsgClose));
 }
 
 void TfrmCmps::DrawNeedle(int direction) {

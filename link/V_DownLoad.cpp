@@ -281,17 +281,17 @@ void TfrmDownLoad::FormShow() {
   sBar->SetText(1, QString());
 
   if (DownloadState != 0) {
-    lblMsg1->setText(Msg(68));
+    lblMsg1->setText(Msg(kMsgBoardConnected));
     lblMsg2->setText(QString());
     DownloadState = 1;
   } else {
-    lblMsg1->setText(Msg(66));
-    lblMsg2->setText(Msg(67));
+    lblMsg1->setText(Msg(kMsgNoBoard));
+    lblMsg2->setText(Msg(kMsgCheckCable));
   }
 
-  btnOk->setText(Msg(61));
-  btnCancel->setText(Msg(62));
-  btnOpen->setText(Msg(63));
+  btnOk->setText(Msg(kMsgDownloadStart));
+  btnCancel->setText(Msg(kMsgDownloadCancel));
+  btnOpen->setText(Msg(kMsgSelectFile));
   btnSend->setText(LangNo == 0 ? QString::fromUtf8("送信") : QStringLiteral("Send"));
   btnOpen->move(width() - btnOpen->width() - 8, btnOpen->y());
   btnOk->setEnabled(true);
@@ -368,7 +368,7 @@ void TfrmDownLoad::tmAutoStartTimer() {
     return;
   }
   btnOk->setEnabled(false);
-  if (AppMessageBox(Msg(76), QStringLiteral("Can't Download"), MB_YESNO | MB_ICONWARNING) != IDYES) done(mrCancel);
+  if (AppMessageBox(Msg(kMsgBoardNoAnswer), QStringLiteral("Can't Download"), MB_YESNO | MB_ICONWARNING) != IDYES) done(mrCancel);
   DownloadState = 0;
   StartTag = 0;
   btnOk->setEnabled(true);
@@ -384,7 +384,7 @@ void TfrmDownLoad::LoaderReady() {
   if (!btnOk->isEnabled()) return;
   PlayChime();
   lblMsg1->hide();
-  SetMessage2(Msg(69), true);
+  SetMessage2(Msg(kMsgSendingProgram), true);
   btnOk->setFocus();
   if (ckAutoStart->isChecked()) {
     StartTag = 0;
@@ -416,7 +416,7 @@ void TfrmDownLoad::StartDownload() {
 
   PortStatus(PortResult(true));
   lblMsg1->hide();
-  SetMessage2(Msg(69), true);
+  SetMessage2(Msg(kMsgSendingProgram), true);
   btnOk->setEnabled(false);
   btnOpen->setEnabled(false);
   CancelTag = 0;
@@ -435,18 +435,18 @@ void TfrmDownLoad::StartDownload() {
     prgBar->hide();
     DownloadState = 3;
     if (!PowerOnRun()) SendBytes("R", 1);
-    AppMessageBox(Msg(73), QStringLiteral("Information"), MB_OK | MB_ICONWARNING);
+    AppMessageBox(Msg(kMsgDownloadDone), QStringLiteral("Information"), MB_OK | MB_ICONWARNING);
     if (Compact()) {
       done(mrOk);
     } else {
-      btnCancel->setText(Msg(64));
-      SetMessage2(Msg(70), true);
+      btnCancel->setText(Msg(kMsgClose));
+      SetMessage2(Msg(kMsgTransferDone), true);
     }
   } else {
-    AppMessageBox(DownloadError ? Msg(75) : Msg(74), QStringLiteral("Information"), MB_OK | MB_ICONWARNING);
+    AppMessageBox(DownloadError ? Msg(kMsgDownloadError) : Msg(kMsgDownloadCancelled), QStringLiteral("Information"), MB_OK | MB_ICONWARNING);
     prgBar->hide();
     btnOk->setEnabled(false);
-    SetMessage2(Msg(71), false);
+    SetMessage2(Msg(kMsgTransferIncomplete), false);
     sBar->SetText(0, QString());
     if (DownloadState == 2) DownloadState = 1;
   }

@@ -307,9 +307,9 @@ void TfrmMoni::FormActivate() {
     Monitoring = false;
     PixyTag = 0;
     ShowRobotPicture();
-    pnlTop->setText(Msg(145));
-    btnMoniStart->setText(Msg(146));
-    btnClose->setText(Msg(64));
+    pnlTop->setText(Msg(kMsgSensorMonitor));
+    btnMoniStart->setText(Msg(kMsgStartMonitor));
+    btnClose->setText(Msg(kMsgClose));
     memoMonitor->clear();
     cmbID->setCurrentIndex(std::clamp(subIoId, 0, cmbID->count() - 1));
     for (int i = 0; i < kConnCount; ++i) ShowConnPanel(i);
@@ -387,7 +387,7 @@ void TfrmMoni::ShowOptionButtons() {
 void TfrmMoni::btnMoniStartClick() {
   if (MoniStartTag != 0) {
     SendLine(QStringLiteral("S0:0"));
-    btnMoniStart->setText(Msg(146));
+    btnMoniStart->setText(Msg(kMsgStartMonitor));
     MoniStartTag = 0;
     return;
   }
@@ -417,7 +417,7 @@ void TfrmMoni::BoardBanner() {
       if (sub && sub->isVisible()) sub->close();
     CmpsTag = UssTag = PixyTag = VXK5830Tag = 0;
     PlayChime();
-    btnMoniStart->setText(Msg(147));
+    btnMoniStart->setText(Msg(kMsgStopMonitor));
     Monitoring = true;
     SendLine(QStringLiteral("S0:1"));
   } else if (CmpsTag == 1) {

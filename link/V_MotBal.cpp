@@ -123,9 +123,9 @@ void TfrmMotBal::FormShow() {
   MonitorActive = 1;
   tBarBal->setValue(0);
   tBarBalChange();
-  btnClose->setText(Msg(64));
-  btnRead->setText(Msg(56));
-  btnSave->setText(Msg(51));
+  btnClose->setText(Msg(kMsgClose));
+  btnRead->setText(Msg(kMsgRead));
+  btnSave->setText(Msg(kMsgDownload));
   btnClose->setFocus();
   btnReadClick();
 }

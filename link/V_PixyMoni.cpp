@@ -126,7 +126,7 @@ void TfrmPixyMoni::DrawPixyGrid() {
   for (int k = 0; k < kSigCount; ++k) SetSigColor(k, SigColor[k]);
   BoxCount = 0;
   for (unsigned& colour : BoxColour) colour = 0;
-  btnClose->setText(Msg(64));
+  btnClose->setText(Msg(kMsgClose));
   UpdatePicture();
 }
 
@@ -201,7 +201,7 @@ void TfrmPixyMoni::pnlSig1Click(int k) {
 }
 
 void TfrmPixyMoni::lblSigColorDblClick() {
-  if (AppMessageBox(Msg(151), Msg(kMsgConfirmation), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (AppMessageBox(Msg(kMsgResetSignatureColours), Msg(kMsgConfirmation), MB_YESNO | MB_ICONWARNING) != IDYES) return;
   for (int k = 0; k < kSigCount; ++k) {
     SigColor[k] = kDefaultSigColor[k];
     SetSigColor(k, SigColor[k]);

@@ -77,7 +77,7 @@ void TfrmUssMoni::showEvent(QShowEvent* event) {
 void TfrmUssMoni::FormShow() {
   MonitorActive = 1;
   for (int n = 0; n < kUssChannels; ++n) edtUss[n]->setText(UssName[n]);
-  btnClose->setText(Msg(64));
+  btnClose->setText(Msg(kMsgClose));
   btnClose->setFocus();
 }
 
