@@ -57,6 +57,10 @@ class TfrmProg : public QMdiSubWindow {
   // kEndOfWhile, kEndOfFor: the structure it closes) as its command number,
   // every other kind starts with command number 0.
   void CreateBlock(int index, int kind, int endKind = 0);
+  // A new block at `index` holding a record's kind, command number, values
+  // and comment (a loaded or a pasted block), drawn with them.
+  template <class Record>
+  void CreateBlockFrom(int index, const Record& record);
   void ShiftBlocksDown(int index);
   void RedrawBlock(int index);
   void SetBlockGlyph(int index);
@@ -198,6 +202,19 @@ class TfrmProg : public QMdiSubWindow {
   void ProcessPendingMessages();
   bool controlsLive_ = false;  // block controls exist (the page has been shown)
 };
+
+template <class Record>
+void TfrmProg::CreateBlockFrom(int index, const Record& record) {
+  CreateBlock(index, record.sno, record.cno);
+  if (!HasCommandButton(record.sno)) return;
+  QWEAVE* block = Blocks[index];
+  block->cno = record.cno;
+  block->val1 = record.val1;
+  block->val2 = record.val2;
+  block->val3 = record.val3;
+  block->cmt = record.cmt;
+  RedrawBlock(index);
+}
 
 // A block handed to its command dialog, followed while the hand-off runs.
 // The dialog's modal loop (and every wait inside it) lets other commands run;

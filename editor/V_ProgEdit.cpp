@@ -341,19 +341,7 @@ void TfrmProg::PasteBlocks(int p) {
   TLayoutFreeze freeze(pnlLayout);
   std::vector<QWEAVE*> below(Blocks + p, Blocks + BlockCount);
   BlockCount = p;
-  for (int i = 0; i < ClipCount; ++i) {
-    const QWEAVE record = PastedRecord(ClipBlocks[i], Tag);
-    const int q = p + i;
-    CreateBlock(q, record.sno, record.cno);
-    if (!HasCommandButton(record.sno)) continue;
-    QWEAVE* block = Blocks[q];
-    block->cno = record.cno;
-    block->val1 = record.val1;
-    block->val2 = record.val2;
-    block->val3 = record.val3;
-    block->cmt = record.cmt;
-    RedrawBlock(q);
-  }
+  for (int i = 0; i < ClipCount; ++i) CreateBlockFrom(p + i, PastedRecord(ClipBlocks[i], Tag));
   for (QWEAVE* block : below) {
     Blocks[BlockCount] = block;
     PlaceBlock(BlockCount++);

@@ -46,18 +46,7 @@ bool TfrmProg::LoadPage(const QString& path) {
     // controls when the application next handles its events.
     const bool live = controlsLive_;
     controlsLive_ = false;
-    for (const TBlockRec& record : doc.Blocks()) {
-      const int index = BlockCount;
-      CreateBlock(index, record.sno, record.cno);
-      if (!HasCommandButton(record.sno)) continue;
-      QWEAVE* block = Blocks[index];
-      block->cno = record.cno;
-      block->val1 = record.val1;
-      block->val2 = record.val2;
-      block->val3 = record.val3;
-      block->cmt = record.cmt;
-      RedrawBlock(index);
-    }
+    for (const TBlockRec& record : doc.Blocks()) CreateBlockFrom(BlockCount, record);
     if (live) QTimer::singleShot(0, this, [this] { MaterializeControls(); });
     ShowBlockPos(BlockCount - 1);
     if (doc.Modified) SetModified(true);
