@@ -23,22 +23,22 @@ struct ConditionButton {
   QPushButton* TfrmCondition::*member;
   const char* name;
   int tag;      // command number the button stands for
-  int message;  // caption
+  MessageNo message;  // caption
   GlyphId glyph;
 };
 
 constexpr ConditionButton kButtons[] = {
-    {&TfrmCondition::btnLoop, "btnLoop", kCondNone, 105, GlyphId::Loop},
-    {&TfrmCondition::btnLed, "btnLed", kLedGreenOff, 106, GlyphId::Led},
-    {&TfrmCondition::btnSensor, "btnSensor", kCondSensor, 107, GlyphId::Sensor},
-    {&TfrmCondition::btnTimer, "btnTimer", kTimer, 108, GlyphId::Timer},
-    {&TfrmCondition::btnVar, "btnVar", kVar, 109, GlyphId::Var},
-    {&TfrmCondition::btnDir, "btnDir", kCondDirection, 112, GlyphId::Dir},
-    {&TfrmCondition::btnUss, "btnUss", kUss, 156, GlyphId::Uss},
-    {&TfrmCondition::btnPixy, "btnPixy", kCondCamera, 114, GlyphId::Pixy},
-    {&TfrmCondition::btnVXK5830, "btnVXK5830", kReceiver, 113, GlyphId::VXK5830},
-    {&TfrmCondition::btnOut, "btnOut", kOut, 111, GlyphId::Out},
-    {&TfrmCondition::btnCode, "btnCode", kCode, 110, GlyphId::Code},
+    {&TfrmCondition::btnLoop, "btnLoop", kCondNone, kMsgLoopForever, GlyphId::Loop},
+    {&TfrmCondition::btnLed, "btnLed", kLedGreenOff, kMsgLedState, GlyphId::Led},
+    {&TfrmCondition::btnSensor, "btnSensor", kCondSensor, kMsgSensor, GlyphId::Sensor},
+    {&TfrmCondition::btnTimer, "btnTimer", kTimer, kMsgTimer, GlyphId::Timer},
+    {&TfrmCondition::btnVar, "btnVar", kVar, kMsgVariableCondition, GlyphId::Var},
+    {&TfrmCondition::btnDir, "btnDir", kCondDirection, kMsgDirectionSensor, GlyphId::Dir},
+    {&TfrmCondition::btnUss, "btnUss", kUss, kMsgUltrasonicDistance, GlyphId::Uss},
+    {&TfrmCondition::btnPixy, "btnPixy", kCondCamera, kMsgCamera, GlyphId::Pixy},
+    {&TfrmCondition::btnVXK5830, "btnVXK5830", kReceiver, kMsgReceiver, GlyphId::VXK5830},
+    {&TfrmCondition::btnOut, "btnOut", kOut, kMsgOutputLevel, GlyphId::Out},
+    {&TfrmCondition::btnCode, "btnCode", kCode, kMsgCCondition, GlyphId::Code},
 };
 
 int TagOf(const QPushButton* button) { return button->property("Tag").toInt(); }

@@ -123,7 +123,7 @@ void TfrmLanguage::CommitEdit() {
 
 void TfrmLanguage::CopyGridToTable(int lang) {
   CommitEdit();
-  for (int r = 1; r <= 159 && r < RowCount(); ++r) MsgTbl[lang][r] = Cell(lang + 1, r);
+  for (int r = 1; r < kGridRows && r < RowCount(); ++r) MsgTbl[lang][r] = Cell(lang + 1, r);
 }
 
 void TfrmLanguage::FormClose() {

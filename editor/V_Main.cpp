@@ -555,25 +555,49 @@ void TfrmMain::mmQuitClick() { close(); }
 void TfrmMain::mmJpnClick() {
   LangNo = mmJpn->isChecked() ? 0 : 1;
   UseQtLanguage(LangNo == 0 ? QStringLiteral("ja") : QStringLiteral("en"));
-  const std::pair<QAction*, int> captions[] = {
-      {mmNew, 2},        {mmOpen, 3},           {mmSave, 4},          {mmPrint, 5},       {mmQuit, 6},
-      {mmBuild, 10},     {mmDownLoad, 11},      {mmCom, 12},          {mmBuildOverWrite, 16},
-      {mmBuildConfirm, 17}, {mmBuildHistory, 18}, {mmVertical, 22},   {mmHorizontal, 23}, {mmCascade, 24},
-      {mmMonitor, 26},   {mmGrid, 27},          {mmDelQuery, 28},     {mmFuncPnlPos, 29}, {mmCodeView, 30},
-      {mmSetupButton, 31}, {mmMotBalance, 32},  {mmJpn, 33},          {mmLangEdit, 34}};
+  const std::pair<QAction*, MessageNo> captions[] = {
+      {mmNew, kMsgNew},
+      {mmOpen, kMsgOpen},
+      {mmSave, kMsgSave},
+      {mmPrint, kMsgPrint},
+      {mmQuit, kMsgExit},
+      {mmBuild, kMsgBuild},
+      {mmDownLoad, kMsgDownloadMenu},
+      {mmCom, kMsgComSettings},
+      {mmBuildOverWrite, kMsgBuildModeOverwrite},
+      {mmBuildConfirm, kMsgBuildModeAsk},
+      {mmBuildHistory, kMsgBuildModeHistory},
+      {mmVertical, kMsgTileVertically},
+      {mmHorizontal, kMsgTileHorizontally},
+      {mmCascade, kMsgCascade},
+      {mmMonitor, kMsgSensorMonitorMenu},
+      {mmGrid, kMsgShowGrid},
+      {mmDelQuery, kMsgConfirmDelete},
+      {mmFuncPnlPos, kMsgFuncPanelRight},
+      {mmCodeView, kMsgShowCCode},
+      {mmSetupButton, kMsgShowSetupButton},
+      {mmMotBalance, kMsgMotorBalance},
+      {mmJpn, kMsgJapanese},
+      {mmLangEdit, kMsgEditMessages}};
   for (const auto& [action, n] : captions) action->setText(CaptionText(n));
-  const std::pair<QMenu*, int> menus[] = {{mmFile, 1},      {mmProject, 8},   {mmEditStyle, 9}, {mmBuildPath, 13},
-                                          {mmSaveFolder, 14}, {mmBuildJob, 15}, {mmWind, 21},     {mmOption, 25}};
+  const std::pair<QMenu*, MessageNo> menus[] = {
+      {mmFile, kMsgFile},           {mmProject, kMsgProject},          {mmEditStyle, kMsgEditStyle},
+      {mmBuildPath, kMsgBuildPath}, {mmSaveFolder, kMsgSaveFolder},    {mmBuildJob, kMsgSaveBeforeBuild},
+      {mmWind, kMsgWindow},         {mmOption, kMsgOption}};
   for (const auto& [menu, n] : menus) menu->setTitle(CaptionText(n));
-  mmSetDefPath->setText(CaptionText(19) + QStringLiteral(" >> ") + DefPath_);
-  const std::pair<QPushButton*, int> buttons[] = {{btnNew, 47},   {btnOpen, 48},     {btnSave, 49},
-                                                  {btnBuild, 50}, {btnDownLoad, 51}, {btnMonitor, 52}};
+  mmSetDefPath->setText(CaptionText(kMsgBackToDefaultFolder) + QStringLiteral(" >> ") + DefPath_);
+  const std::pair<QPushButton*, MessageNo> buttons[] = {
+      {btnNew, kMsgNewButton},     {btnOpen, kMsgOpenButton},         {btnSave, kMsgSaveButton},
+      {btnBuild, kMsgBuildButton}, {btnDownLoad, kMsgDownload}, {btnMonitor, kMsgMonitorButton}};
   for (const auto& [button, n] : buttons) button->setText(CaptionText(n));
-  const std::pair<TPaletteButton*, int> hints[] = {
-      {btnMotor, 80}, {btnWait, 81},  {btnLed, 82},   {btnLcd, 83},      {btnTimer, 84},  {btnVar, 85},
-      {btnIf, 87},    {btnElseIf, 88}, {btnElse, 89}, {btnWhile, 90},    {btnFor, 91},    {btnBreak, 92},
-      {btnMcb, 94},   {btnOut, 95},   {btnCode, 96},  {btnContinue, 97}, {btnSubProg, 98}, {btnReturn, 99},
-      {btnServo, 102}, {btnUss, 155}};
+  const std::pair<TPaletteButton*, MessageNo> hints[] = {
+      {btnMotor, kMsgMotorControl}, {btnWait, kMsgWait},         {btnLed, kMsgLedControl},
+      {btnLcd, kMsgLcdDisplay},     {btnTimer, kMsgTimerStart},  {btnVar, kMsgVariable},
+      {btnIf, kMsgIf},              {btnElseIf, kMsgElseIf},     {btnElse, kMsgElse},
+      {btnWhile, kMsgWhile},        {btnFor, kMsgRepeat},        {btnBreak, kMsgBreak},
+      {btnMcb, kMsgPwmOutput},      {btnOut, kMsgOutput},        {btnCode, kMsgCCode},
+      {btnContinue, kMsgContinue},  {btnSubProg, kMsgCallSubProgram}, {btnReturn, kMsgReturn},
+      {btnServo, kMsgServo},        {btnUss, kMsgUltrasonicSensor}};
   for (const auto& [button, n] : hints) button->setToolTip(Msg(n));
   SetBuildJob(BuildJob);
   if (Tag != 1) return;

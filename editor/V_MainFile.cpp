@@ -104,7 +104,7 @@ void TfrmMain::mmNewClick() {
       NewFileNo = NextNewFileNo();
     }
   }
-  if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, 42)) return;
+  if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, kMsgDiscardChanges)) return;
   page->sBar->SetText(2, QString());
 
   DefaultSetup(NewResetsSetup());
@@ -120,7 +120,7 @@ void TfrmMain::mmNewClick() {
 void TfrmMain::mmOpenClick() {
   if (!Page(CurPage) || HandOffRefuses()) return;
   const int last = FlowStyle() && CurPage == 0 ? kMaxPages - 1 : CurPage;
-  if (!ConfirmDiscard(CurPage, last, 43)) return;
+  if (!ConfirmDiscard(CurPage, last, kMsgDiscardAndOpen)) return;
   if (FlowStyle())
     OpenFlowFile();
   else

@@ -35,7 +35,7 @@ void TfrmMain::WriteSettingsAtClose() {
   if (WriteIni()) return;
   const QString text = LangNo == 1 ? QStringLiteral("The settings file could not be saved:\r\n")
                                    : QString::fromUtf8("設定ファイルを保存できませんでした。\r\n");
-  AppMessageBox(text + ProgramIniPath(), CaptionText(44), MB_OK | MB_ICONWARNING);
+  AppMessageBox(text + ProgramIniPath(), CaptionText(kMsgAttention), MB_OK | MB_ICONWARNING);
 }
 
 void TfrmMain::mmLangEditClick() {

@@ -17,9 +17,11 @@ TfrmMsgBox* frmMsgBox = nullptr;
 namespace {
 // Messages of each mode: label, group box, radio buttons 1..3.
 struct ModeTexts {
-  int label, group, radio[3];
+  MessageNo label, group, radio[3];
 };
-constexpr ModeTexts kModeTexts[2] = {{148, 15, {16, 17, 18}}, {36, 37, {38, 39, 40}}};
+constexpr ModeTexts kModeTexts[2] = {
+    {kMsgOverwriteAndBuild, kMsgSaveBeforeBuild, {kMsgBuildModeOverwrite, kMsgBuildModeAsk, kMsgBuildModeHistory}},
+    {kMsgResetSetupOnNew, kMsgSetupOnNew, {kMsgSetupKeep, kMsgSetupReset, kMsgSetupAsk}}};
 }  // namespace
 
 TfrmMsgBox::TfrmMsgBox(QWidget* owner) : QDialog(owner) {

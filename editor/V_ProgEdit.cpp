@@ -147,8 +147,10 @@ void TfrmProg::OpenEditMenu(int p, QPoint at) {
 
 void TfrmProg::ppEditMenuPopup() {
   const int p = ppEditMenuTag;
-  const std::pair<QAction*, int> captions[] = {{pmCnd, 115}, {pmCut, 116},   {pmCopy, 117},  {pmPaste, 118},
-                                               {pmDel, 119}, {pmErase, 120}, {pmCancel, 121}};
+  const std::pair<QAction*, MessageNo> captions[] = {
+      {pmCnd, kMsgChangeCondition}, {pmCut, kMsgCut},   {pmCopy, kMsgCopy},
+      {pmPaste, kMsgPaste},         {pmDel, kMsgDelete}, {pmErase, kMsgClearClipboard},
+      {pmCancel, kMsgCancelSelection}};
   for (const auto& [item, message] : captions) item->setText(Msg(message));
   const int kind = (p >= 0 && p < BlockCount && Blocks[p]) ? Blocks[p]->sno : kEnd;
   const EditMenuState state = EditMenuFor(kind, ClipCount, ClipCount > 0 ? ClipBlocks[0].sno : 0);
