@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include "editor/AppForms.h"
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
 #include "core/ComSettings.h"
@@ -42,8 +44,7 @@ class MainSettingsTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    delete frmLanguage;
-    frmLanguage = nullptr;
+    DeleteForms();
     delete main;
     SetMessageBoxHandler(nullptr);
     SetModalHandler(nullptr);
@@ -75,6 +76,31 @@ TEST_F(MainSettingsTest, StartReadsSettingsAndBothLists) {
   EXPECT_EQ(main->btnBuild->text(), "Build");
   EXPECT_EQ(main->mmSetDefPath->text(), "Back to the default folder >> /robots/");
   EXPECT_FALSE(main->mmLangEdit->isVisible());
+}
+
+// The message-list editor is made on first use and does not empty its form
+// variable when it goes: DeleteForms must take it, so that a later use makes
+// a new one instead of showing a deleted window.
+TEST_F(MainSettingsTest, DeleteFormsTakesTheEditorMadeOnFirstUse) {
+  Start("[LANGUAGE]\r\nLANG_NO_=1\r\n");
+  main->mmLangEdit->setVisible(true);
+  SetModalHandler([](QWidget*) { return 0; });
+  main->mmLangEdit->trigger();
+  ASSERT_NE(frmLanguage, nullptr);
+  const QPointer<QWidget> editor = frmLanguage;
+  DeleteForms();
+  EXPECT_TRUE(editor.isNull());
+  EXPECT_EQ(frmLanguage, nullptr);
+  EXPECT_TRUE(main->isVisible());  // the main window stays
+
+  int shown = 0;
+  SetModalHandler([&shown](QWidget* form) {
+    EXPECT_NE(qobject_cast<TfrmLanguage*>(form), nullptr);
+    ++shown;
+    return 0;
+  });
+  main->mmLangEdit->trigger();
+  EXPECT_EQ(shown, 1);
 }
 
 // Pictures named in the settings file whose headers claim 65000 x 65000 count

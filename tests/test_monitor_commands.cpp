@@ -23,16 +23,14 @@ namespace {
 class MonitorCommandTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
     ResetLinkGlobals();
+    MainWindowTest::SetUp();
     ResetSetupData();
     board_ = std::make_unique<SimBoard>();
     ports_ = std::make_unique<ScopedPortMap>(QMap<QString, QString>{{"COM7", board_->SlavePath()}});
     ComSet.PortName = "COM7";
     ComSet.RecvTout = 50;
     board_->SetStreamPeriod(10);
-    new TfrmMoni(main_);
-    new TfrmMotBal(main_);
   }
   void TearDown() override {
     SetModalHandler(nullptr);

@@ -32,8 +32,8 @@ namespace {
 class ComDialogTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
     ResetLinkGlobals();
+    MainWindowTest::SetUp();
     LangNo = 1;
     board_ = std::make_unique<SimBoard>();
     ports_ = std::make_unique<ScopedPortMap>(QMap<QString, QString>{{"COM7", board_->SlavePath()}});

@@ -1,21 +1,7 @@
 #include "tests/support/AppFixture.h"
 
-#include "editor/V_Main.h"
-#include "link/V_Cmps.h"
 #include "link/V_Com.h"
-#include "link/V_MotBal.h"
-#include "link/V_Moni.h"
-#include "link/V_PixyMoni.h"
-#include "link/V_UssMoni.h"
 #include "tests/support/LinkFixture.h"
-
-void CreateMonitorWindows(QWidget* owner) {
-  frmCmps = new TfrmCmps(owner);
-  frmMoni = new TfrmMoni(owner);
-  frmMotBal = new TfrmMotBal(owner);
-  frmPixyMoni = new TfrmPixyMoni(owner);
-  frmUssMoni = new TfrmUssMoni(owner);
-}
 
 void AppTest::SetUp() {
   ResetLinkGlobals();
@@ -25,7 +11,6 @@ void AppTest::SetUp() {
   MainWindowTest::SetUp();
   ComSet.PortName = QStringLiteral("COM7");
   ComSet.RecvTout = 50;
-  CreateMonitorWindows(main_);
 }
 
 void AppTest::TearDown() {

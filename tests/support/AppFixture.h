@@ -1,16 +1,11 @@
 #pragma once
 // The whole environment as the program entry builds it: the main window
-// fixture's main window and command dialogs, the monitor windows, and the
-// simulated board on COM7 (every other port name has no device), reached
-// through the real serial layer.
+// fixture's windows and the simulated board on COM7 (every other port name
+// has no device), reached through the real serial layer.
 #include <memory>
 
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SimBoard.h"
-
-// Creates the monitor windows (sensor, compass, ultrasonic, camera, motor
-// balance) as the program entry does, owned by `owner`.
-void CreateMonitorWindows(QWidget* owner);
 
 class AppTest : public MainWindowTest {
  protected:

@@ -2,27 +2,9 @@
 
 #include <QApplication>
 
-#include "blocks/V_Code.h"
-#include "blocks/V_Condition.h"
-#include "blocks/V_DirSens.h"
-#include "blocks/V_Lcd.h"
-#include "blocks/V_Led.h"
-#include "blocks/V_OutCn.h"
-#include "blocks/V_Pixy.h"
-#include "blocks/V_Pwm.h"
-#include "blocks/V_Repeat.h"
-#include "blocks/V_Sensor.h"
-#include "blocks/V_Servo.h"
-#include "blocks/V_Setup.h"
-#include "blocks/V_Speed.h"
-#include "blocks/V_SubProg.h"
-#include "blocks/V_Timer.h"
-#include "blocks/V_Uss.h"
-#include "blocks/V_VXK5830.h"
-#include "blocks/V_Variable.h"
+#include "editor/AppForms.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
-#include "link/V_DownLoad.h"
 #include "platform/AppPaths.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
@@ -71,25 +53,7 @@ void MainWindowTest::SetUp() {
   // stands, so a new block takes its dialog's defaults.
   SetModalHandler(AcceptDialog);
   main_ = new TfrmMain;
-  frmCode = new TfrmCode(main_);
-  frmCondition = new TfrmCondition(main_);
-  frmDir = new TfrmDir(main_);
-  frmDownLoad = new TfrmDownLoad(main_);
-  frmVXK5830 = new TfrmVXK5830(main_);
-  frmLed = new TfrmLed(main_);
-  frmLcd = new TfrmLcd(main_);
-  frmOutCn = new TfrmOutCn(main_);
-  frmPixy = new TfrmPixy(main_);
-  frmPwm = new TfrmPwm(main_);
-  frmRepeat = new TfrmRepeat(main_);
-  frmSensor = new TfrmSensor(main_);
-  frmServo = new TfrmServo(main_);
-  frmSetup = new TfrmSetup(main_);
-  frmSpeed = new TfrmSpeed(main_);
-  frmSubProg = new TfrmSubProg(main_);
-  frmTimer = new TfrmTimer(main_);
-  frmUss = new TfrmUss(main_);
-  frmVar = new TfrmVar(main_);
+  CreateForms(*main_);
   main_->show();
   Pump();
   main_->FormActivate();
@@ -97,6 +61,7 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
+  DeleteForms();
   delete main_;
   main_ = nullptr;
   SetMessageBoxHandler(nullptr);

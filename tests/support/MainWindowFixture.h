@@ -1,5 +1,6 @@
 #pragma once
-// A fixture with the main window created, shown offscreen and activated, the
+// A fixture with the main window and the windows of the program entry
+// (CreateForms) created, the main window shown offscreen and activated, the
 // installation copied into a program folder of its own, every message box
 // answered and recorded, and every command dialog that the test does not
 // answer itself accepted as it stands (AcceptDialog).
