@@ -18,24 +18,6 @@ bool Save(const Listing& listing, const QString& path, BuildFailure& failure) {
   return false;
 }
 
-// A document's blocks as the generator reads them.
-class DocBlocks {
- public:
-  explicit DocBlocks(const TPageDoc& doc) {
-    records_.reserve(doc.Blocks().size());
-    for (const TBlockRec& b : doc.Blocks())
-      records_.push_back(
-          {.sno = b.sno, .level = b.level, .cno = b.cno, .val1 = b.val1, .val2 = b.val2, .val3 = b.val3, .cmt = b.cmt});
-    for (const QWEAVE& r : records_) pointers_.push_back(&r);
-  }
-  const QWEAVE* const* Data() const { return pointers_.data(); }
-  int Count() const { return static_cast<int>(pointers_.size()); }
-
- private:
-  std::vector<QWEAVE> records_;
-  std::vector<const QWEAVE*> pointers_;
-};
-
 }  // namespace
 
 bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, TBoardSetup& setup, Listing& listing,
@@ -62,9 +44,8 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, TBoardSetup&
       TPageDoc sub;
       const bool loaded = pages.LoadSubProgram(number, fileName, sub);
       if (loaded) {
-        const DocBlocks blocks(sub);
-        EmitProgram({.blocks = blocks.Data(),
-                     .count = blocks.Count(),
+        EmitProgram({.blocks = sub.Data(),
+                     .count = sub.Count(),
                      .page = number,
                      .programName = ProgramNameFromPath(sub.Path),
                      .isTop = false},

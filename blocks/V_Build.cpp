@@ -60,12 +60,12 @@ class PageWindows : public CodeGen::PageAccess {
   }
   bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
     if (TfrmProg* open = frmMain->Page(page)) {
-      std::vector<TBlockRec> blocks;
+      std::vector<QWEAVE> blocks;
       for (int i = 0; i < open->BlockCount; ++i) {
         const QWEAVE& b = *open->Blocks[i];
-        blocks.push_back({b.sno, b.level, b.cno, b.val1, b.val2, b.val3, b.cmt});
+        blocks.push_back({.sno = b.sno, .level = b.level, .cno = b.cno, .val1 = b.val1, .val2 = b.val2, .val3 = b.val3, .cmt = b.cmt});
       }
-      doc.Assign(std::move(blocks));
+      doc.Assign(blocks);
       doc.Path = open->StatusText(2);
       return true;
     }

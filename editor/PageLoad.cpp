@@ -33,20 +33,15 @@ void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc) {
   if (!record.numberedZero) doc.Modified = true;
 }
 
-// A block takes from its line only the fields its kind has: an END its kind,
-// the kinds without a command nothing.
-TBlockRec BlockOfRecord(const FlowRecord& r) {
-  TBlockRec block;
+// A block line as a record; the document keeps of it what the kind has.
+QWEAVE BlockOfRecord(const FlowRecord& r) {
+  QWEAVE block;
   block.sno = r.sno;
-  if (r.sno == kEnd) {
-    block.cno = r.cno;
-  } else if (HasCommandButton(r.sno)) {
-    block.cno = r.cno;
-    block.val1 = r.val1;
-    block.val2 = r.val2;
-    block.val3 = r.val3;
-    block.cmt = r.cmt;
-  }
+  block.cno = r.cno;
+  block.val1 = r.val1;
+  block.val2 = r.val2;
+  block.val3 = r.val3;
+  block.cmt = r.cmt;
   return block;
 }
 

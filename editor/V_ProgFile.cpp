@@ -46,7 +46,7 @@ bool TfrmProg::LoadPage(const QString& path) {
     // controls when the application next handles its events.
     const bool live = controlsLive_;
     controlsLive_ = false;
-    for (const TBlockRec& record : doc.Blocks()) CreateBlockFrom(BlockCount, record);
+    for (const QWEAVE* record : doc.Blocks()) CreateBlockFrom(BlockCount, *record);
     if (live) QTimer::singleShot(0, this, [this] { MaterializeControls(); });
     ShowBlockPos(BlockCount - 1);
     if (doc.Modified) SetModified(true);

@@ -280,7 +280,7 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
                                {kLcd, 0, kLcd, 1, 0, 0, "Hello"}};
   ASSERT_EQ(doc.Count(), 5);
   for (int i = 0; i < 5; ++i) {
-    const TBlockRec& b = doc.At(i);
+    const QWEAVE& b = doc.At(i);
     const Expected& e = expected[i];
     EXPECT_EQ(std::tie(b.sno, b.level, b.cno, b.val1, b.val2, b.val3),
               std::tie(e.sno, e.level, e.cno, e.v1, e.v2, e.v3))
