@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kMaxBlocks - 1; ++i) page->CreateBlock(i, kWait);
   Pump();
   Print("insert a block at the top of a 999-block page",
-        MediansMs(21, [&] { while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0); },
+        MediansMs(21, [&] { while (page->BlockCount() > kMaxBlocks - 1) page->DeleteBlock(0); },
                  [&] { page->InsertBlock(0, kMotorFwd); }),
         "(target < 10 ms)");
   Print("delete the top block of a 1000-block page",
         MediansMs(21, [&] { page->InsertBlock(0, kMotorFwd); }, [&] { page->DeleteBlock(0); }), "");
-  while (page->BlockCount > kMaxBlocks - 1) page->DeleteBlock(0);
+  while (page->BlockCount() > kMaxBlocks - 1) page->DeleteBlock(0);
 
   // A 500-block loop above 100 more blocks, cut and pasted back in its place.
   page->ClearPage();
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
           paste();
         }),
         "(target < 100 ms)");
-  Print("  the cut alone", MediansMs(11, [&] { if (page->BlockCount < 600) paste(); }, cut), "");
+  Print("  the cut alone", MediansMs(11, [&] { if (page->BlockCount() < 600) paste(); }, cut), "");
 
   SetMessageBoxHandler(nullptr);
   delete main;

@@ -50,9 +50,8 @@ int main(int argc, char** argv) {
       },
       [&] { page->ShiftBlocksDown(0); },
       [&] {
-        // Put the records back where they were before the shift.
-        for (int i = 0; i < 999; ++i) page->Blocks[i] = page->Blocks[i + 1];
-        page->Blocks[999] = nullptr;
+        // Put the controls back where they were before the shift.
+        page->RelayoutBlocks(0);
       });
   Report("ShiftBlocksDown(0) on 999 blocks", shift, 5);
   delete main;

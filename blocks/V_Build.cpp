@@ -56,16 +56,11 @@ class PageWindows : public CodeGen::PageAccess {
   CodeGen::PageRef Page(int page) override {
     TfrmProg* form = frmMain ? frmMain->Page(page) : nullptr;
     if (!form) return {};
-    return {form->Blocks, form->BlockCount, form->windowTitle(), form->StatusText(2)};
+    return {form->Doc.Data(), form->FlowCount(), form->windowTitle(), form->StatusText(2)};
   }
   bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
     if (TfrmProg* open = frmMain->Page(page)) {
-      std::vector<QWEAVE> blocks;
-      for (int i = 0; i < open->BlockCount; ++i) {
-        const QWEAVE& b = *open->Blocks[i];
-        blocks.push_back({.sno = b.sno, .level = b.level, .cno = b.cno, .val1 = b.val1, .val2 = b.val2, .val3 = b.val3, .cmt = b.cmt});
-      }
-      doc.Assign(blocks);
+      doc = open->Doc;
       doc.Path = open->StatusText(2);
       return true;
     }
@@ -474,7 +469,7 @@ void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {
     TfrmProg* page = frmMain ? frmMain->Page(p) : nullptr;
     if (page && page->memoCodeView == memo) {
       CodeGen::Listing listing(true, TAB_Spc_);
-      CodeGen::GenerateViewSource({page->Blocks, page->BlockCount, page->windowTitle(), page->StatusText(2)},
+      CodeGen::GenerateViewSource({page->Doc.Data(), page->FlowCount(), page->windowTitle(), page->StatusText(2)},
                                   page->Tag, BoardSetup, listing);
       ShowListing(memo, listing);
       return;

@@ -136,8 +136,8 @@ bool TfrmSubProg::IsMainSub() const {
   const TfrmProg* main = PageOpen[0] ? ProgPages[0] : nullptr;
   if (name.isEmpty() || !main) return false;
   for (int i = 0; i < main->FlowCount(); ++i) {
-    const QWEAVE* b = main->Blocks[i];
-    if (b && b->cno == kSubCall && BaseFileName(b->cmt) == name) return true;
+    const QWEAVE& b = main->Doc.At(i);
+    if (b.cno == kSubCall && BaseFileName(b.cmt) == name) return true;
   }
   return false;
 }

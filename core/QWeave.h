@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-class TLineLabel;
-class TBlockButton;
-
 // Block kinds (sno).
 enum BlockKind : int {
   kEnd = 0,
@@ -55,8 +52,8 @@ constexpr int kTimerPage = 30;    // Sub-30 is the timer-interrupt sub-program
 constexpr int kRowHeight = 30;    // pixels between block rows
 constexpr int kLevelWidth = 40;   // pixels between levels
 
-// One block of a page. The controls belong to the page window; a record in
-// the clipboard has none.
+// One block of a page, or a record of the clipboard. The controls that show a
+// block belong to its page window.
 struct QWEAVE {
   int32_t sno = 0;
   int32_t level = 0;
@@ -64,10 +61,7 @@ struct QWEAVE {
   int32_t val1 = 0;
   int32_t val2 = 0;
   int32_t val3 = 0;
-  int32_t btnCount = 0;
-  TLineLabel* lblNo = nullptr;
-  TBlockButton* btnStruct = nullptr;
-  TBlockButton* btnCmd = nullptr;
+  int32_t btnCount = 0;  // buttons that show the block: 1, or 2 with a command button
   QString cmt;
 };
 

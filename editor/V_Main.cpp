@@ -694,7 +694,7 @@ void TfrmMain::FormResize() {
 bool TfrmMain::FormCloseQuery() {
   for (int page = 0; page < kMaxPages; ++page) {
     TfrmProg* form = Page(page);
-    if (!form || form->BlockCount <= 0 || !form->Modified) continue;
+    if (!form || form->BlockCount() <= 0 || !form->Modified) continue;
     const int answer = AskSaveQuestion(form);
     if (answer == IDYES) {
       CurPage = page;

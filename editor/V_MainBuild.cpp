@@ -46,7 +46,7 @@ void TfrmMain::mmBuildClick() {
   // One build at a time, also when a click arrives while a build waits.
   if (g_buildRunning || HiddenRunActive()) return;
   TfrmProg* page = Page(CurPage);
-  if (!page || page->BlockCount == 0) return;
+  if (!page || page->BlockCount() == 0) return;
   if (HandOffRefuses()) return;  // the build reloads the pages
   struct Running {
     Running() { g_buildRunning = true; }

@@ -9,9 +9,9 @@
 QString TfrmMain::BlockCaption(int page, int index) const {
   if (page < 0 || page >= kMaxPages || !ProgPages[page]) return QString();
   const TfrmProg* prog = ProgPages[page];
-  if (index < 0 || index >= prog->FlowCount() || !prog->Blocks[index]) return QString();
+  if (index < 0 || index >= prog->FlowCount()) return QString();
   const CaptionContext context{.setup = BoardSetup, .langNo = LangNo, .secondsUnit = Msg(kMsgSeconds), .curPage = CurPage};
-  return ::BlockCaption(*prog->Blocks[index], context);
+  return ::BlockCaption(prog->Doc.At(index), context);
 }
 
 // Drawn at the size the structure button shows it (its face inside a 3-pixel

@@ -68,10 +68,10 @@ void TfrmMain::WriteCodeTemplate() {
   CurPage = 0;
   TfrmProg* main = Page(0);
   if (!main) return;
-  main->BlockCount = 0;
+  main->CodeLines = 0;
   main->SetModified(false);
   SetMemoText(main, CodeHeaderLines(main) + CodeTemplateBody(TAB_Spc_));
-  main->BlockCount = MemoLineCount(main->memoCode);
+  main->CodeLines = MemoLineCount(main->memoCode);
   main->SetModified(false);
   FileAgeStamp = QDateTime();
 }
@@ -93,7 +93,7 @@ bool TfrmMain::OpenCodeFile() {
   }
 
   main->memoCode->setPlainText(text);
-  main->BlockCount = MemoLineCount(main->memoCode);
+  main->CodeLines = MemoLineCount(main->memoCode);
   main->sBar->SetText(2, path);
   main->SetPageCaption(ExtractFileName(path));
   main->SetModified(false);

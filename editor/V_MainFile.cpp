@@ -81,7 +81,7 @@ bool TfrmMain::ConfirmDiscard(int first, int last, int message) {
     if (!form || !form->Modified) continue;
     if (page == CurPage) {
       ask = true;
-    } else if (form->BlockCount > 0) {
+    } else if (form->BlockCount() > 0) {
       ask = true;
       others << form->windowTitle();
     }
@@ -154,14 +154,13 @@ bool TfrmMain::OpenFlowFile() {
   std::vector<int> sameFile;
   TfrmProg* main = Page(0);
   if (CurPage > 0 && main) {
-    for (int i = 0; i < main->BlockCount; ++i) {
-      const QWEAVE* b = main->Blocks[i];
-      if (b && b->cno == kSubCall && SubProgramName(b->cmt) == name && b->val1 != CurPage && Page(b->val1))
+    for (const QWEAVE* b : main->Doc.Blocks()) {
+      if (b->cno == kSubCall && SubProgramName(b->cmt) == name && b->val1 != CurPage && Page(b->val1))
         sameFile.push_back(b->val1);
     }
     for (int other : sameFile) {
       TfrmProg* form = Page(other);
-      if (form && form->Modified && form->BlockCount > 0 &&
+      if (form && form->Modified && form->BlockCount() > 0 &&
           AppMessageBox(form->windowTitle() + QStringLiteral("\r\n") + Msg(kMsgDiscardAndOpen), Msg(kMsgAttention),
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
@@ -182,9 +181,9 @@ bool TfrmMain::OpenFlowFile() {
     page->pmCopy->setChecked(false);
     for (int other : sameFile) ClosePage(other);
     if (main) {
-      for (int i = 0; i < main->BlockCount; ++i) {
-        QWEAVE* b = main->Blocks[i];
-        if (!b || b->cno != kSubCall || b->val1 != CurPage || b->cmt == path) continue;
+      for (int i = 0; i < main->Doc.Count(); ++i) {
+        QWEAVE* b = main->Doc.Blocks()[i];
+        if (b->cno != kSubCall || b->val1 != CurPage || b->cmt == path) continue;
         b->cmt = path;  // the file the user chose, wherever it is
         main->RedrawBlock(i);
       }
@@ -241,9 +240,9 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
   const QString mainPath = main->StatusText(2);
   const QString programFolder = mainPath.isEmpty() ? DatPath_ : ExtractFilePath(mainPath);
   const QString name = ExtractFilePath(path) == programFolder ? BaseFileName(path) : path;
-  for (int i = 0; i < main->BlockCount; ++i) {
-    QWEAVE* b = main->Blocks[i];
-    if (!b || b->cno != kSubCall || b->val1 != page) continue;
+  for (int i = 0; i < main->Doc.Count(); ++i) {
+    QWEAVE* b = main->Doc.Blocks()[i];
+    if (b->cno != kSubCall || b->val1 != page) continue;
     b->cmt = name;
     CurPage = 0;
     main->RedrawBlock(i);
@@ -274,7 +273,7 @@ QString TfrmMain::HistoryName(const QString& path) {
 
 int TfrmMain::SubNumberForFile(const QString& name) {
   TfrmProg* main = Page(0);
-  const int number = main ? FreeSubNumber(main->Blocks, main->BlockCount, name, CurPage == 0) : 1;
+  const int number = main ? FreeSubNumber(main->Doc.Data(), main->Doc.Count(), name, CurPage == 0) : 1;
   if (number == 0) {
     const QString text = LangNo == 0
                              ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
@@ -287,7 +286,7 @@ int TfrmMain::SubNumberForFile(const QString& name) {
 bool TfrmMain::LoadSubProgram(int page, const QString& callName) {
   if (page < 1 || page >= kMaxPages) return false;
   if (TfrmProg* open = Page(page)) {
-    if (open->Modified && open->BlockCount > 0 &&
+    if (open->Modified && open->BlockCount() > 0 &&
         AppMessageBox(open->windowTitle() + QStringLiteral("\r\n") + Msg(kMsgDiscardAndOpen), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
       return false;

@@ -13,7 +13,7 @@ int TfrmMain::AskSaveQuestion(const TfrmProg* form) {
 
 bool TfrmMain::QuerySavePage(int page) {
   TfrmProg* form = Page(page);
-  if (!form || form->BlockCount <= 0 || !form->Modified) return true;
+  if (!form || form->BlockCount() <= 0 || !form->Modified) return true;
   const int answer = AskSaveQuestion(form);
   if (answer == IDNO) return true;
   if (answer != IDYES) return false;

@@ -161,7 +161,7 @@ void TfrmMain::mmQWeaveClick() {
   EdtStyle = false;
 
   main->memoCode->clear();
-  main->BlockCount = 0;
+  main->CodeLines = 0;
   main->SetModified(false);
 
   mmQWeave->setChecked(true);
@@ -188,7 +188,7 @@ void TfrmMain::mmCodeClick() {
   TfrmProg* main = Page(0);
   if (!main) return;
   main->show();
-  if (main->BlockCount > 0 && main->Modified &&
+  if (main->BlockCount() > 0 && main->Modified &&
       AppMessageBox(Msg(kMsgDiscardChanges), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   EdtStyle = true;

@@ -44,8 +44,7 @@ void TfrmMain::PrintFlowPage(int page, TPrintCanvas& canvas) {
   const int count = form->FlowCount();
   rows.reserve(count);
   for (int i = 0; i < count; ++i) {
-    const QWEAVE* block = form->Blocks[i];
-    if (!block) continue;
+    const QWEAVE* block = form->Doc.Blocks()[i];
     rows.push_back({block->sno, block->cno, block->level, BlockCaption(page, i)});
   }
   if (!PrintFlowRows(canvas, JobText(form), rows, mmGrid->isChecked())) ReportPrintFailure();

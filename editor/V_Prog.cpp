@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <unordered_set>
-
 #include "editor/BlockButton.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
@@ -51,12 +49,7 @@ TfrmProg::TfrmProg(QWidget* owner) : QMdiSubWindow(owner) {
 }
 
 TfrmProg::~TfrmProg() {
-  // A shift leaves one record in two entries until the free one is filled.
-  std::unordered_set<QWEAVE*> records(std::begin(Blocks), std::end(Blocks));
-  for (QWEAVE* block : records) {
-    TBlockHandOff::Forget(block);
-    delete block;
-  }
+  for (const QWEAVE* block : Blocks) TBlockHandOff::Forget(block);
 }
 
 void TfrmProg::FormCreate() {
@@ -136,7 +129,7 @@ void TfrmProg::FormCreate() {
   scrHorBar->setRange(0, 50);
   DrawGrid();
   pmPaste->setEnabled(false);
-  BlockCount = 0;
+  CodeLines = 0;
   Modified = false;
 
   connect(scrVerBar, &QScrollBar::valueChanged, this, &TfrmProg::scrVerBarChange);
@@ -152,61 +145,80 @@ void TfrmProg::FormCreate() {
 
 // --- Blocks -----------------------------------------------------------------
 
+int TfrmProg::BlockCount() const { return memoCode->isHidden() ? Doc.Count() : CodeLines; }
+
 int TfrmProg::FlowCount() const {
   if (!memoCode->isHidden()) return 0;  // a C-Code page counts lines, not blocks
-  return std::clamp(BlockCount, 0, kMaxBlocks);
+  return Doc.Count();
+}
+
+TBlockControls* TfrmProg::ControlsOf(int index) {
+  if (index < 0 || index >= static_cast<int>(Controls.size())) return nullptr;
+  return &Controls[static_cast<size_t>(index)];
 }
 
 void TfrmProg::CreateBlock(int index, int kind, int endKind) {
-  // A page holds at most 1000 blocks.
-  if (index < 0 || index >= kMaxBlocks || FlowCount() >= kMaxBlocks || index > FlowCount()) return;
-  auto* block = new QWEAVE;
-  Blocks[index] = block;
-  block->sno = kind;
-  block->level = BlockLevel(Blocks, index, kind);
-  if (kind == kEnd) block->cno = endKind;
-  block->btnCount = HasCommandButton(kind) ? 2 : 1;
-  ++BlockCount;
-  Blocks[BlockCount] = nullptr;
-  if (controlsLive_) {
-    CreateBlockControls(index);
-    ShowBlockPos(index);
+  if (index > FlowCount() || !Doc.CreateBlock(index, kind, endKind)) return;
+  ShowNewBlocks(index, 1);
+}
+
+void TfrmProg::CreateBlockFrom(int index, const QWEAVE& record) {
+  if (index > FlowCount() || !Doc.CreateBlockFrom(index, record)) return;
+  ShowNewBlocks(index, 1);
+}
+
+void TfrmProg::ShowNewBlocks(int first, int count) {
+  if (count <= 0) return;
+  Controls.insert(Controls.begin() + first, static_cast<size_t>(count), TBlockControls{});
+  for (int i = first; i < first + count; ++i) {
+    if (!controlsLive_) continue;
+    CreateBlockControls(i);
+    ShowBlockPos(i);
     ProcessPendingMessages();
+  }
+  // The blocks below step aside, unless ShiftBlocksDown has moved them already.
+  for (int j = first + count; j < FlowCount(); ++j) {
+    const TBlockControls* c = ControlsOf(j);
+    if (c && c->btnStruct && c->btnStruct->Tag == j) break;
+    PlaceBlock(j);
   }
 }
 
 void TfrmProg::CreateBlockControls(int index) {
-  QWEAVE* block = Blocks[index];
-  block->lblNo = new TLineLabel(pnlLayout);
-  block->lblNo->setVisible(frmMain->mmLineNo->isChecked());
+  const QWEAVE* block = Blocks[index];
+  TBlockControls& c = Controls[index];
+  c.lblNo = new TLineLabel(pnlLayout);
+  c.lblNo->setVisible(frmMain->mmLineNo->isChecked());
 
-  block->btnStruct = new TBlockButton(pnlLayout);
-  connect(block->btnStruct, &QAbstractButton::clicked, this, [this, b = block->btnStruct]() { btnStructClick(b->Tag); });
-  block->btnStruct->show();
+  c.btnStruct = new TBlockButton(pnlLayout);
+  connect(c.btnStruct, &QAbstractButton::clicked, this, [this, b = c.btnStruct]() { btnStructClick(b->Tag); });
+  c.btnStruct->show();
   if (HasCommandButton(block->sno)) {
     auto* cmd = new TBlockButton(pnlLayout);
     cmd->Margin = kCmdMargin;
     cmd->resize(kCmdWidth, kRowHeight);
     connect(cmd, &QAbstractButton::clicked, this, [this, cmd]() { btnCmdClick(cmd->Tag); });
-    block->btnCmd = cmd;
+    c.btnCmd = cmd;
     cmd->show();
   }
   PlaceBlock(index);
   SetBlockGlyph(index);
-  if (block->btnCmd) RedrawBlock(index);
+  if (c.btnCmd) RedrawBlock(index);
 }
 
-void TfrmProg::PlaceBlock(int index) {
-  QWEAVE* block = Blocks[index];
-  if (!block || !block->btnStruct) return;
-  const int top = index * kRowHeight + kButtonTop;
-  block->lblNo->setText(QString::asprintf("%03d", index + 1));
-  block->lblNo->move(kLabelLeft, index * kRowHeight + kLabelTop);
-  TBlockButton* structButton = block->btnStruct;
-  structButton->Tag = index;
-  structButton->setGeometry(block->level * kLevelWidth + kStructLeft, top, kStructWidth, kRowHeight);
-  if (TBlockButton* cmd = block->btnCmd) {
-    cmd->Tag = index;
+void TfrmProg::PlaceBlock(int index) { PlaceBlockOnRow(index, index); }
+
+void TfrmProg::PlaceBlockOnRow(int index, int row) {
+  const TBlockControls* c = ControlsOf(index);
+  if (!c || !c->btnStruct || index >= FlowCount()) return;
+  const int top = row * kRowHeight + kButtonTop;
+  c->lblNo->setText(QString::asprintf("%03d", row + 1));
+  c->lblNo->move(kLabelLeft, row * kRowHeight + kLabelTop);
+  TBlockButton* structButton = c->btnStruct;
+  structButton->Tag = row;
+  structButton->setGeometry(Blocks[index]->level * kLevelWidth + kStructLeft, top, kStructWidth, kRowHeight);
+  if (TBlockButton* cmd = c->btnCmd) {
+    cmd->Tag = row;
     cmd->move(structButton->x() + kStructWidth, top);
   }
 }
@@ -215,14 +227,11 @@ void TfrmProg::MaterializeControls() {
   if (controlsLive_) return;
   controlsLive_ = true;
   for (int i = 0; i < FlowCount(); ++i)
-    if (Blocks[i] && !Blocks[i]->btnStruct) CreateBlockControls(i);
+    if (TBlockControls* c = ControlsOf(i); c && !c->btnStruct) CreateBlockControls(i);
 }
 
 void TfrmProg::ShiftBlocksDown(int index) {
-  for (int j = FlowCount() - 1; j >= index && j >= 0; --j) {
-    Blocks[j + 1] = Blocks[j];
-    PlaceBlock(j + 1);
-  }
+  for (int j = FlowCount() - 1; j >= index && j >= 0; --j) PlaceBlockOnRow(j, j + 1);
 }
 
 int TfrmProg::CommandButtonWidth(int textWidth) {
@@ -232,47 +241,47 @@ int TfrmProg::CommandButtonWidth(int textWidth) {
 }
 
 void TfrmProg::RedrawBlock(int index) {
-  if (index < 0 || index >= FlowCount() || !Blocks[index] || !Blocks[index]->btnCmd) return;
-  TBlockButton* cmd = Blocks[index]->btnCmd;
+  const TBlockControls* c = ControlsOf(index);
+  if (index >= FlowCount() || !c || !c->btnCmd) return;
+  TBlockButton* cmd = c->btnCmd;
   const QString text = frmMain->BlockCaption(Tag, index);
   cmd->resize(CommandButtonWidth(QFontMetrics(cmd->font()).horizontalAdvance(text)), kRowHeight);
   cmd->setText(text);
 }
 
 void TfrmProg::SetBlockGlyph(int index) {
-  if (index < 0 || index >= FlowCount() || !Blocks[index] || !Blocks[index]->btnStruct) return;
-  TBlockButton* button = Blocks[index]->btnStruct;
-  button->SetGlyph(frmMain->KindGlyph(Blocks[index]->sno, Blocks[index]->cno));
-  button->setText(QString());
+  const TBlockControls* c = ControlsOf(index);
+  if (index >= FlowCount() || !c || !c->btnStruct) return;
+  c->btnStruct->SetGlyph(frmMain->KindGlyph(Blocks[index]->sno, Blocks[index]->cno));
+  c->btnStruct->setText(QString());
+}
+
+void TfrmProg::FreeBlocks(int first, int last, bool closeCalled) {
+  for (int i = last; i >= first; --i) {
+    const QWEAVE* block = Blocks[i];
+    if (closeCalled && block->cno == kSubCall) frmMain->ClosePage(block->val1);
+    TBlockHandOff::Forget(block);
+    if (TBlockControls* c = ControlsOf(i)) {
+      delete c->lblNo;
+      delete c->btnStruct;
+      delete c->btnCmd;
+    }
+  }
+  const int end = std::min(last + 1, static_cast<int>(Controls.size()));
+  if (first < end) Controls.erase(Controls.begin() + first, Controls.begin() + end);
 }
 
 void TfrmProg::DeleteOneBlock(int index) {
-  if (index < 0 || index >= FlowCount() || !Blocks[index]) return;
-  QWEAVE* block = Blocks[index];
-  if (block->cno == kSubCall) frmMain->ClosePage(block->val1);
-  TBlockHandOff::Forget(block);
-  delete block->lblNo;
-  delete block->btnStruct;
-  delete block->btnCmd;
-  delete block;
-  Blocks[index] = nullptr;
-  --BlockCount;
+  if (index < 0 || index >= FlowCount()) return;
+  FreeBlocks(index, index, true);
+  Doc.RemoveBlock(index);
   ShowBlockPos(index);
 }
 
 void TfrmProg::ClearPage() {
-  const int n = FlowCount();
-  for (int i = 0; i < n; ++i) {
-    QWEAVE* block = Blocks[i];
-    if (!block) continue;
-    TBlockHandOff::Forget(block);
-    delete block->lblNo;
-    delete block->btnStruct;
-    delete block->btnCmd;
-    delete block;
-    Blocks[i] = nullptr;
-  }
-  BlockCount = 0;
+  FreeBlocks(0, Doc.Count() - 1, false);
+  Doc.Clear();
+  CodeLines = 0;
   ShowBlockPos(0);
 }
 
@@ -297,8 +306,9 @@ void TfrmProg::SetPageCaption(const QString& name) {
 }
 
 void TfrmProg::ShowBlockPos(int index) {
-  const int shown = BlockCount == 0 ? 0 : std::min(index, BlockCount - 1) + 1;
-  sBar->SetText(0, QStringLiteral("P:%1/%2").arg(shown).arg(BlockCount));
+  const int count = BlockCount();
+  const int shown = count == 0 ? 0 : std::min(index, count - 1) + 1;
+  sBar->SetText(0, QStringLiteral("P:%1/%2").arg(shown).arg(count));
 }
 
 void TfrmProg::ShowCaretPos() {
@@ -313,7 +323,7 @@ void TfrmProg::SetModified(bool flag) {
   if (flag) {
     sBar->SetText(1, Msg(kMsgChanged));
     frmMain->FlowSourceChanged(this);
-  } else if (BlockCount > 0) {
+  } else if (BlockCount() > 0) {
     sBar->SetText(1, Msg(kMsgSaved));
   } else {
     sBar->SetText(0, QString());
@@ -358,7 +368,7 @@ void TfrmProg::ShowLineNumbers() {
   TPageBusy busy;
   const bool visible = frmMain->mmLineNo->isChecked();
   for (int i = 0; i < FlowCount(); ++i) {
-    if (Blocks[i] && Blocks[i]->lblNo) Blocks[i]->lblNo->setVisible(visible);
+    if (const TBlockControls* c = ControlsOf(i); c && c->lblNo) c->lblNo->setVisible(visible);
     if (controlsLive_) ProcessPendingMessages();
   }
 }
@@ -433,7 +443,7 @@ void TfrmProg::showEvent(QShowEvent* event) {
 
 void TfrmProg::memoCodeChange() {
   if (!EdtStyle) return;
-  BlockCount = MemoLineCount(memoCode);
+  CodeLines = MemoLineCount(memoCode);
   SetModified(true);
 }
 

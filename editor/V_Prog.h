@@ -5,6 +5,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <vector>
+
+#include "core/PageDoc.h"
 #include "core/QWeave.h"
 
 class QAction;
@@ -18,8 +21,17 @@ class TBlockButton;
 class TCommandDialog;
 class TLayoutPanel;
 class TGridImage;
+class TLineLabel;
 class TPageBase;
 class TStatusPanels;
+
+// The controls that show one block: its line-number label, its structure
+// button and, for the kinds that have one, its command button.
+struct TBlockControls {
+  TLineLabel* lblNo = nullptr;
+  TBlockButton* btnStruct = nullptr;
+  TBlockButton* btnCmd = nullptr;
+};
 
 class TfrmProg : public QMdiSubWindow {
   Q_OBJECT
@@ -28,9 +40,18 @@ class TfrmProg : public QMdiSubWindow {
   ~TfrmProg() override;
 
   int Tag = 0;  // page number, fixed at creation
-  bool Modified = false;
-  int BlockCount = 0;  // blocks; on a C-Code page the lines of memoCode
-  QWEAVE* Blocks[kMaxBlocks + 1] = {};
+  // The page as data: its blocks, its file and whether it holds changes. The
+  // window shows it; every change of the blocks goes through it.
+  TPageDoc Doc;
+  // The document's records and modified flag under the page's own names.
+  const std::vector<QWEAVE*>& Blocks = Doc.Blocks();
+  bool& Modified = Doc.Modified;
+  // Blocks on a flow page; on a C-Code page the lines of memoCode.
+  int BlockCount() const;
+  int CodeLines = 0;  // lines of memoCode, counted while the page shows C code
+  // The controls of each block, in the order of Blocks; an entry stays empty
+  // until the page is first shown.
+  std::vector<TBlockControls> Controls;
 
   // Controls.
   TPageBase* pnlBase = nullptr;
@@ -53,22 +74,24 @@ class TfrmProg : public QMdiSubWindow {
   QAction* pmCancel = nullptr;
 
   // Blocks and their controls.
-  // A new record of `kind` at `index`; an END takes `endKind` (kEndOfIf,
-  // kEndOfWhile, kEndOfFor: the structure it closes) as its command number,
-  // every other kind starts with command number 0.
+  // A new block of `kind` at `index` (see TPageDoc::CreateBlock), the blocks
+  // from `index` on moving one row down; an END takes `endKind` (kEndOfIf,
+  // kEndOfWhile, kEndOfFor: the structure it closes) as its command number.
   void CreateBlock(int index, int kind, int endKind = 0);
-  // A new block at `index` holding a record's kind, command number, values
-  // and comment (a loaded or a pasted block), drawn with them.
-  template <class Record>
-  void CreateBlockFrom(int index, const Record& record);
+  // A new block at `index` holding what its kind keeps of a record (a loaded
+  // block), drawn with it.
+  void CreateBlockFrom(int index, const QWEAVE& record);
+  // Moves the controls of the blocks from `index` to the last one row down,
+  // freeing the row at `index`; records and levels are not touched.
   void ShiftBlocksDown(int index);
   void RedrawBlock(int index);
   void SetBlockGlyph(int index);
-  // Number of block records in Blocks: BlockCount on a flow page, bounded by
-  // the array; 0 on a C-Code page, whose BlockCount counts lines.
+  // Number of blocks: BlockCount on a flow page; 0 on a C-Code page, whose
+  // BlockCount counts lines.
   int FlowCount() const;
-  // Frees block i's record and controls, leaving a null entry; closes the page
-  // a sub-program call names first.
+  // Frees block i with its controls, the blocks below moving up (their levels
+  // and rows are put right by RelayoutBlocks); closes the page a sub-program
+  // call names first.
   void DeleteOneBlock(int index);
   // Every block deleted, BlockCount 0.
   void ClearPage();
@@ -86,7 +109,9 @@ class TfrmProg : public QMdiSubWindow {
   void InsertBlock(int p, int kind);
   // False when the user keeps a called sub-program page open (save question).
   bool DeleteBlock(int p);
-  void RelayoutBlocks(int p, int n);
+  // Puts the controls of the blocks from p on where the document's relaid
+  // blocks stand.
+  void RelayoutBlocks(int p);
   bool CutBlocks(int p);
   bool CopyBlocks(int p);
   void PasteBlocks(int p);
@@ -196,25 +221,19 @@ class TfrmProg : public QMdiSubWindow {
   void OpenEditMenu(int p, QPoint at);
   void SetMarks(int first, int last, bool down);
   bool ConfirmCalledPagesClose(int first, int last);
-  bool ClipHasRoomFor(int p, bool adds) const;
   void CreateBlockControls(int index);
+  // Controls for the `count` blocks the document has just got at `first`.
+  void ShowNewBlocks(int first, int count);
+  // Frees the controls of blocks first..last (a sub-program call closing its
+  // page first when `closeCalled`); hand-offs on them lose their block.
+  void FreeBlocks(int first, int last, bool closeCalled);
+  // Block i's controls on row `row`.
+  void PlaceBlockOnRow(int index, int row);
+  TBlockControls* ControlsOf(int index);
   void MaterializeControls();
   void ProcessPendingMessages();
   bool controlsLive_ = false;  // block controls exist (the page has been shown)
 };
-
-template <class Record>
-void TfrmProg::CreateBlockFrom(int index, const Record& record) {
-  CreateBlock(index, record.sno, record.cno);
-  if (!HasCommandButton(record.sno)) return;
-  QWEAVE* block = Blocks[index];
-  block->cno = record.cno;
-  block->val1 = record.val1;
-  block->val2 = record.val2;
-  block->val3 = record.val3;
-  block->cmt = record.cmt;
-  RedrawBlock(index);
-}
 
 // A block handed to its command dialog, followed while the hand-off runs.
 // The dialog's modal loop (and every wait inside it) lets other commands run;

@@ -77,25 +77,15 @@ void TfrmProg::ConnectEditMenu() {
 
 // --- Placing ------------------------------------------------------------------------
 
-bool TfrmProg::CanInsert(int p, int kind) const { return ::CanInsert(Blocks, BlockCount, p, kind); }
+bool TfrmProg::CanInsert(int p, int kind) const { return Doc.CanInsert(p, kind); }
 
 void TfrmProg::InsertBlock(int p, int kind) {
-  if (p < 0 || p > BlockCount || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) return;
+  if (p < 0 || p > FlowCount() || !FitsOnPage(FlowCount(), InsertedBlockCount(kind))) return;
   if (TBlockHandOff::Running()) return;  // the new block's dialog could not open
   {
     TLayoutFreeze freeze(pnlLayout);
-    ShiftBlocksDown(p);
-    CreateBlock(p, kind);
+    ShowNewBlocks(p, Doc.InsertBlock(p, kind));
     PresetEditBuf(EditBuf, kind);
-    if (kind == kIf) {
-      ShiftBlocksDown(p + 1);
-      CreateBlock(p + 1, kElse);
-    }
-    if (const int endKind = EndKindFor(kind)) {
-      const int end = p + InsertedBlockCount(kind) - 1;
-      ShiftBlocksDown(end);
-      CreateBlock(end, kEnd, endKind);
-    }
   }  // the new blocks show before their dialog opens
   EditBlock(this, p, InsertOpener(kind));
   SetModified(true);
@@ -104,29 +94,30 @@ void TfrmProg::InsertBlock(int p, int kind) {
 void TfrmProg::pnlLayoutClick(const QPoint&) {
   if (TPaletteButton* armed = ArmedKind()) {
     const int kind = armed->Tag;
-    if (!CanAppend(kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
+    if (!CanAppend(kind) || !FitsOnPage(BlockCount(), InsertedBlockCount(kind))) {
       Refuse(kMsgCannotPlace);
       return;
     }
     Disarm();
-    ScrollToBlock(BlockCount);
-    InsertBlock(BlockCount, kind);
+    ScrollToBlock(BlockCount());
+    InsertBlock(BlockCount(), kind);
     return;
   }
   if (ClipCount > 0) {
-    ScrollToBlock(BlockCount);
-    OpenEditMenu(BlockCount, QPoint(80, kRowHeight * BlockCount));
+    ScrollToBlock(BlockCount());
+    OpenEditMenu(BlockCount(), QPoint(80, kRowHeight * BlockCount()));
   }
 }
 
 void TfrmProg::btnStructClick(int index) {
-  if (index < 0 || index >= BlockCount || !Blocks[index]) return;
-  QWEAVE* block = Blocks[index];
-  if (block->btnStruct) block->btnStruct->KeepMark();
+  if (index < 0 || index >= FlowCount()) return;
+  const QWEAVE* block = Blocks[index];
+  TBlockButton* button = Controls[index].btnStruct;
+  if (button) button->KeepMark();
   ShowBlockPos(index);
   if (TPaletteButton* armed = ArmedKind()) {
     const int kind = armed->Tag;
-    if (!CanInsert(index, kind) || !FitsOnPage(BlockCount, InsertedBlockCount(kind))) {
+    if (!CanInsert(index, kind) || !FitsOnPage(BlockCount(), InsertedBlockCount(kind))) {
       Refuse(kMsgCannotPlace);
       return;
     }
@@ -135,7 +126,7 @@ void TfrmProg::btnStructClick(int index) {
     return;
   }
   if (block->sno == kEnd && !pmPaste->isEnabled()) return;
-  OpenEditMenu(index, block->btnStruct->geometry().topLeft() + QPoint(80, 0));
+  if (button) OpenEditMenu(index, button->geometry().topLeft() + QPoint(80, 0));
 }
 
 void TfrmProg::OpenEditMenu(int p, QPoint at) {
@@ -152,7 +143,7 @@ void TfrmProg::ppEditMenuPopup() {
       {pmPaste, kMsgPaste},         {pmDel, kMsgDelete}, {pmErase, kMsgClearClipboard},
       {pmCancel, kMsgCancelSelection}};
   for (const auto& [item, message] : captions) item->setText(Msg(message));
-  const int kind = (p >= 0 && p < BlockCount && Blocks[p]) ? Blocks[p]->sno : kEnd;
+  const int kind = (p >= 0 && p < FlowCount()) ? Blocks[p]->sno : kEnd;
   const EditMenuState state = EditMenuFor(kind, ClipCount, ClipCount > 0 ? ClipBlocks[0].sno : 0);
   pmCnd->setEnabled(state.cnd);
   pmCut->setEnabled(state.cut);
@@ -163,19 +154,19 @@ void TfrmProg::ppEditMenuPopup() {
 
 void TfrmProg::pmCndClick() {
   const int p = ppEditMenuTag;
-  if (p >= 0 && p < BlockCount) EditBlock(this, p, BlockOpener::Condition);
+  if (p >= 0 && p < BlockCount()) EditBlock(this, p, BlockOpener::Condition);
 }
 
 void TfrmProg::pmCutClick() {
   const int p = ppEditMenuTag;
-  if (p < 0 || p >= BlockCount) return;
-  if (!ClipHasRoomFor(p, CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
+  if (p < 0 || p >= FlowCount()) return;
+  if (!Doc.ClipHasRoomFor(p, CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
     Refuse(kMsgCannotPlace);
     return;
   }
   MarkBlocks(p);
   if (!CutBlocks(p)) {
-    SetMarks(p, BlockExtentEnd(Blocks, BlockCount, p), false);
+    SetMarks(p, Doc.ExtentEnd(p), false);
     return;
   }
   pmCut->setChecked(true);
@@ -185,8 +176,8 @@ void TfrmProg::pmCutClick() {
 
 void TfrmProg::pmCopyClick() {
   const int p = ppEditMenuTag;
-  if (p < 0 || p >= BlockCount) return;
-  if (!ClipHasRoomFor(p, CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
+  if (p < 0 || p >= FlowCount()) return;
+  if (!Doc.ClipHasRoomFor(p, CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
     Refuse(kMsgCannotPlace);
     return;
   }
@@ -208,7 +199,7 @@ void TfrmProg::pmPasteClick() {
 
 void TfrmProg::pmDelClick() {
   const int p = ppEditMenuTag;
-  if (p < 0 || p >= BlockCount) return;
+  if (p < 0 || p >= BlockCount()) return;
   if (!frmMain->mmDelQuery->isChecked()) {
     DeleteBlock(p);
     return;
@@ -231,9 +222,10 @@ void TfrmProg::pmCancelClick() {
 // --- Marks ----------------------------------------------------------------------------
 
 void TfrmProg::SetMarks(int first, int last, bool down) {
-  for (int i = first; i <= last && i < BlockCount; ++i) {
-    if (!Blocks[i]) continue;
-    TBlockButton* buttons[] = {Blocks[i]->btnStruct, Blocks[i]->btnCmd};
+  for (int i = first; i <= last && i < FlowCount(); ++i) {
+    const TBlockControls* c = ControlsOf(i);
+    if (!c) continue;
+    TBlockButton* buttons[] = {c->btnStruct, c->btnCmd};
     for (int b = 0; b < 2; ++b) {
       if (!buttons[b]) continue;
       buttons[b]->GroupIndex = down ? 10 + 2 * i + b : 0;
@@ -244,13 +236,14 @@ void TfrmProg::SetMarks(int first, int last, bool down) {
 }
 
 void TfrmProg::MarkBlocks(int p) {
-  if (p >= 0 && p < BlockCount) SetMarks(p, BlockExtentEnd(Blocks, BlockCount, p), true);
+  if (p >= 0 && p < FlowCount()) SetMarks(p, Doc.ExtentEnd(p), true);
 }
 
 void TfrmProg::UnmarkBlocks() {
-  for (int i = 0; i < BlockCount; ++i) {
-    if (!Blocks[i]) continue;
-    for (TBlockButton* button : {Blocks[i]->btnStruct, Blocks[i]->btnCmd}) {
+  for (int i = 0; i < FlowCount(); ++i) {
+    const TBlockControls* c = ControlsOf(i);
+    if (!c) continue;
+    for (TBlockButton* button : {c->btnStruct, c->btnCmd}) {
       if (!button || button->GroupIndex == 0) continue;
       button->setEnabled(true);
       button->GroupIndex = 0;
@@ -265,63 +258,58 @@ bool TfrmProg::ConfirmCalledPagesClose(int first, int last) {
   std::set<int> asked;
   for (int i = first; i <= last; ++i) {
     const QWEAVE* block = Blocks[i];
-    if (!block || block->cno != kSubCall || !asked.insert(block->val1).second) continue;
+    if (block->cno != kSubCall || !asked.insert(block->val1).second) continue;
     if (!frmMain->QuerySavePage(block->val1)) return false;
   }
   return true;
 }
 
 bool TfrmProg::DeleteBlock(int p) {
-  if (p < 0 || p >= BlockCount || !Blocks[p]) return false;
-  const int n = BlockCount;
-  const int last = BlockExtentEnd(Blocks, n, p);
+  if (p < 0 || p >= FlowCount()) return false;
+  const int last = Doc.ExtentEnd(p);
   if (!ConfirmCalledPagesClose(p, last)) return false;
   TLayoutFreeze freeze(pnlLayout);
-  for (int i = last; i >= p; --i) DeleteOneBlock(i);
-  RelayoutBlocks(p, n);
+  FreeBlocks(p, last, true);
+  Doc.DeleteBlock(p);
+  ShowBlockPos(p);
+  RelayoutBlocks(p);
   SetModified(true);
   return true;
 }
 
-void TfrmProg::RelayoutBlocks(int p, int n) {
-  const int count = CloseBlockGaps(Blocks, p, n);
-  for (int d = p; d < count; ++d) PlaceBlock(d);
+void TfrmProg::RelayoutBlocks(int p) {
+  for (int d = std::max(p, 0); d < FlowCount(); ++d) PlaceBlock(d);
 }
 
 // --- Clipboard -------------------------------------------------------------------------
 
-bool TfrmProg::ClipHasRoomFor(int p, bool adds) const {
-  const int extent = BlockExtentEnd(Blocks, BlockCount, p) - p + 1;
-  return (adds ? ClipCount : 0) + extent <= kMaxBlocks;
-}
-
 bool TfrmProg::CutBlocks(int p) {
-  if (p < 0 || p >= BlockCount) return false;
-  const int n = BlockCount;
-  const int last = BlockExtentEnd(Blocks, n, p);
+  if (p < 0 || p >= FlowCount()) return false;
+  const int last = Doc.ExtentEnd(p);
   const bool adds = CutAddsToClip(pmCut->isChecked(), pmCopy->isChecked());
-  if (!ClipHasRoomFor(p, adds) || !ConfirmCalledPagesClose(p, last)) return false;
+  if (!Doc.ClipHasRoomFor(p, adds) || !ConfirmCalledPagesClose(p, last)) return false;
   if (!adds) frmMain->ClipClear();
-  ClipAppend(Blocks, p, last);
   TLayoutFreeze freeze(pnlLayout);
-  for (int i = last; i >= p; --i) DeleteOneBlock(i);
-  RelayoutBlocks(p, n);
+  FreeBlocks(p, last, true);
+  Doc.CutBlocks(p);
+  ShowBlockPos(p);
+  RelayoutBlocks(p);
   SetModified(true);
   return true;
 }
 
 bool TfrmProg::CopyBlocks(int p) {
-  if (p < 0 || p >= BlockCount) return false;
+  if (p < 0 || p >= FlowCount()) return false;
   const bool adds = CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked());
-  if (!ClipHasRoomFor(p, adds)) return false;
+  if (!Doc.ClipHasRoomFor(p, adds)) return false;
   if (!adds) frmMain->ClipClear();
-  return ClipAppend(Blocks, p, BlockExtentEnd(Blocks, BlockCount, p));
+  return Doc.CopyBlocks(p);
 }
 
 void TfrmProg::PasteBlocks(int p) {
   if (ClipCount == 0) return;
-  if (p < 0 || p > BlockCount) p = BlockCount;
-  switch (CheckPaste(Blocks, BlockCount, p, ClipBlocks, ClipCount)) {
+  if (p < 0 || p > FlowCount()) p = FlowCount();
+  switch (Doc.CheckPaste(p)) {
     case PasteCheck::Refused: Refuse(kMsgCannotPaste); return;
     case PasteCheck::PageFull: Refuse(kMsgCannotPlace); return;
     case PasteCheck::Allowed: break;
@@ -337,18 +325,9 @@ void TfrmProg::PasteBlocks(int p) {
     }
   }
 
-  // The blocks below the place step aside once, the records are added one by
-  // one after the blocks above, and the others come back below them.
   TPageBusy busy;
   TLayoutFreeze freeze(pnlLayout);
-  std::vector<QWEAVE*> below(Blocks + p, Blocks + BlockCount);
-  BlockCount = p;
-  for (int i = 0; i < ClipCount; ++i) CreateBlockFrom(p + i, PastedRecord(ClipBlocks[i], Tag));
-  for (QWEAVE* block : below) {
-    Blocks[BlockCount] = block;
-    PlaceBlock(BlockCount++);
-  }
-  Blocks[BlockCount] = nullptr;
+  ShowNewBlocks(p, Doc.PasteBlocks(p, Tag));
   // The position of the last pasted block, counted on the whole page.
   ShowBlockPos(p + ClipCount - 1);
   SetModified(true);

@@ -19,7 +19,7 @@ bool TfrmProg::SavePage(const QString& path) {
   const QString oldCaption = windowTitle();
   SetPageCaption(BaseFileName(path));
   const QByteArray bytes =
-      FlowFileBytes(windowTitle(), frmMain->windowTitle(), ConnName, SetupRec, Blocks, BlockCount);
+      FlowFileBytes(windowTitle(), frmMain->windowTitle(), ConnName, SetupRec, Doc.Data(), BlockCount());
   QString reason;
   if (!SaveFileBytes(path, bytes, &reason)) {
     setWindowTitle(oldCaption);
@@ -46,9 +46,9 @@ bool TfrmProg::LoadPage(const QString& path) {
     // controls when the application next handles its events.
     const bool live = controlsLive_;
     controlsLive_ = false;
-    for (const QWEAVE* record : doc.Blocks()) CreateBlockFrom(BlockCount, *record);
+    for (const QWEAVE* record : doc.Blocks()) CreateBlockFrom(FlowCount(), *record);
     if (live) QTimer::singleShot(0, this, [this] { MaterializeControls(); });
-    ShowBlockPos(BlockCount - 1);
+    ShowBlockPos(BlockCount() - 1);
     if (doc.Modified) SetModified(true);
   };
   return LoadFlowDocument(path, doc, steps) == PageLoad::Loaded;

@@ -117,9 +117,9 @@ void TBlockHandOff::DeletePage(TfrmProg* page) {
 QWEAVE* TfrmProg::BlockAt(int p) const { return (p >= 0 && p < FlowCount()) ? Blocks[p] : nullptr; }
 
 void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
-  const QWEAVE* b = BlockAt(p);
-  if (!dialog || !b || !b->btnStruct) return;
-  const QPoint button = b->btnStruct->mapToGlobal(QPoint(0, 0));
+  const TBlockControls* c = BlockAt(p) ? ControlsOf(p) : nullptr;
+  if (!dialog || !c || !c->btnStruct) return;
+  const QPoint button = c->btnStruct->mapToGlobal(QPoint(0, 0));
   const QScreen* screen = frmMain ? frmMain->screen() : QGuiApplication::primaryScreen();
   MoveOnScreen(dialog, DialogPosition(button + QPoint(kDialogRight, kDialogBelow), dialog->frameGeometry().size(),
                                       screen->geometry().height(), screen->virtualGeometry()));
@@ -131,7 +131,7 @@ void TfrmProg::btnCmdClick(int p) {
   QWEAVE* b = BlockAt(p);
   // One hand-off at a time: EditBuf carries one block.
   if (!b || TBlockHandOff::Running()) return;
-  if (b->btnCmd) b->btnCmd->KeepMark();
+  if (const TBlockControls* c = ControlsOf(p); c && c->btnCmd) c->btnCmd->KeepMark();
   ShowBlockPos(p);
   TakeIntoEditBuf(*b);
   const int cno = b->cno;
@@ -195,7 +195,8 @@ void TfrmProg::EditSpeedBlock(int p) {
   if (EditBuf.cno == kMotorFwd && EditBuf.val1 == 0 && EditBuf.val2 == 0)
     StoreValues(EditBuf, EncodeMotor(NewMotorFields()));
   // A new motor block is told by its empty caption.
-  const bool isNew = !b->btnCmd || b->btnCmd->text().isEmpty();
+  const TBlockControls* c = ControlsOf(p);
+  const bool isNew = !c || !c->btnCmd || c->btnCmd->text().isEmpty();
   RunBlockDialog(frmSpeed, p, kCopySno | kCopyCno | kCopyVal1 | kCopyVal2 | kCopyVal3 | kCopyCmt, isNew);
 }
 

@@ -46,8 +46,8 @@ class BlockOps : public MainWindowTest {
         endKind = EndKindFor(open.back());
         open.pop_back();
       }
-      page->CreateBlock(page->BlockCount, k, endKind);
-      QWEAVE* block = page->Blocks[page->BlockCount - 1];
+      page->CreateBlock(page->BlockCount(), k, endKind);
+      QWEAVE* block = page->Blocks[page->BlockCount() - 1];
       if (OpensStructure(k)) open.push_back(k);
       if (HasCommandButton(k)) block->cno = k == kIf || k == kElseIf || k == kWhile ? kLedGreenOff : k;
     }
@@ -55,26 +55,26 @@ class BlockOps : public MainWindowTest {
   }
   static std::vector<int> Kinds(const TfrmProg* page) {
     std::vector<int> kinds;
-    for (int i = 0; i < page->BlockCount; ++i) kinds.push_back(page->Blocks[i]->sno);
+    for (int i = 0; i < page->BlockCount(); ++i) kinds.push_back(page->Blocks[i]->sno);
     return kinds;
   }
   static std::vector<int> Levels(const TfrmProg* page) {
     std::vector<int> levels;
-    for (int i = 0; i < page->BlockCount; ++i) levels.push_back(page->Blocks[i]->level);
+    for (int i = 0; i < page->BlockCount(); ++i) levels.push_back(page->Blocks[i]->level);
     return levels;
   }
 
   static void ClickPalette(TPaletteButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   static void ClickLayout(TfrmProg* page) {
-    const QPoint below(400, kRowHeight * page->BlockCount + 20);
+    const QPoint below(400, kRowHeight * page->BlockCount() + 20);
     QTest::mouseClick(page->pnlLayout, Qt::LeftButton, {}, below);
   }
   static void ClickBlock(TfrmProg* page, int index) {
-    QTest::mouseClick(page->Blocks[index]->btnStruct, Qt::LeftButton);
+    QTest::mouseClick(page->Controls[index].btnStruct, Qt::LeftButton);
   }
   // Opens the edit menu on block `index` (or below the last block) and picks an item.
   static void Choose(TfrmProg* page, int index, QAction* item) {
-    if (index < page->BlockCount)
+    if (index < page->BlockCount())
       ClickBlock(page, index);
     else
       ClickLayout(page);
@@ -83,8 +83,8 @@ class BlockOps : public MainWindowTest {
     QTest::mouseClick(page->ppEditMenu, Qt::LeftButton, {}, page->ppEditMenu->actionGeometry(item).center());
     Pump();
   }
-  static bool Marked(const QWEAVE* block) {
-    return block->btnStruct->isChecked() && block->btnStruct->GroupIndex != 0;
+  static bool Marked(const TBlockControls& block) {
+    return block.btnStruct->isChecked() && block.btnStruct->GroupIndex != 0;
   }
   TfrmProg* OpenSub(int page) {
     main_->OpenPage(page);
@@ -109,7 +109,7 @@ TEST_F(BlockOps, ArmedKindIsAppendedByAClickBelowTheBlocks) {
   EXPECT_TRUE(page->Modified);
 
   ClickLayout(page);  // nothing armed, empty clipboard: nothing happens
-  EXPECT_EQ(page->BlockCount, 1);
+  EXPECT_EQ(page->BlockCount(), 1);
   EXPECT_FALSE(page->ppEditMenu->isVisible());
 }
 
@@ -137,8 +137,8 @@ TEST_F(BlockOps, StructuresComeWithTheirPairedBlocks) {
   EXPECT_EQ(page->Blocks[2]->cno, kEndOfFor);
   EXPECT_EQ(Levels(page), (std::vector<int>{0, 1, 1, 0, 0, 0}));
   EXPECT_EQ(opened, (QStringList{"frmCondition", "frmSensor", "frmRepeat"}));
-  EXPECT_EQ(page->Blocks[1]->btnStruct->geometry(), QRect(64, 38, 80, 30));
-  EXPECT_EQ(page->Blocks[5]->lblNo->text(), QStringLiteral("006"));
+  EXPECT_EQ(page->Controls[1].btnStruct->geometry(), QRect(64, 38, 80, 30));
+  EXPECT_EQ(page->Controls[5].lblNo->text(), QStringLiteral("006"));
 }
 
 TEST_F(BlockOps, CancellingTheNewBlocksDialogRemovesTheWholeStructure) {
@@ -147,7 +147,7 @@ TEST_F(BlockOps, CancellingTheNewBlocksDialogRemovesTheWholeStructure) {
   ClickPalette(main_->btnIf);
   ClickBlock(page, 0);
   EXPECT_EQ(Kinds(page), std::vector<int>{kWait});
-  EXPECT_EQ(page->Blocks[0]->btnStruct->y(), 8);
+  EXPECT_EQ(page->Controls[0].btnStruct->y(), 8);
   ClickPalette(main_->btnWhile);
   ClickLayout(page);
   EXPECT_EQ(Kinds(page), std::vector<int>{kWait});
@@ -192,18 +192,18 @@ TEST_F(BlockOps, NoPlacementTakesAPageBeyond1000Blocks) {
   for (int i = 0; i < 998; ++i) page->CreateBlock(i, kWait);
   ClickPalette(main_->btnIf);  // three more blocks
   ClickBlock(page, 0);
-  EXPECT_EQ(page->BlockCount, 998);
+  EXPECT_EQ(page->BlockCount(), 998);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, QStringLiteral("message 122"));
   ClickPalette(main_->btnWhile);  // two fit
   ClickBlock(page, 0);
-  EXPECT_EQ(page->BlockCount, 1000);
+  EXPECT_EQ(page->BlockCount(), 1000);
   ClickPalette(main_->btnWait);
   ClickLayout(page);
   ClickBlock(page, 5);
-  EXPECT_EQ(page->BlockCount, 1000);
+  EXPECT_EQ(page->BlockCount(), 1000);
   EXPECT_EQ(Boxes().size(), 3u);
-  EXPECT_EQ(page->Blocks[1000], nullptr);
+  EXPECT_EQ(page->Blocks.size(), 1000u);
 }
 
 // --- Deleting ----------------------------------------------------------------------------
@@ -216,13 +216,14 @@ TEST_F(BlockOps, DeletionTakesTheExtentAndRelevels) {
   Choose(page, 2, page->pmDel);  // the ELSE alone: both statements end up in the IF
   EXPECT_EQ(Kinds(page), (std::vector<int>{kIf, kWait, kMotorFwd, kEnd, kWait}));
   EXPECT_EQ(Levels(page), (std::vector<int>{0, 1, 1, 0, 0}));
-  const QWEAVE* motor = page->Blocks[2];
-  EXPECT_EQ(motor->btnStruct->geometry().topLeft(), QPoint(64, 68));
-  EXPECT_EQ(motor->btnCmd->geometry().topLeft(), QPoint(144, 68));
-  EXPECT_EQ(motor->btnStruct->Tag, 2);
-  EXPECT_EQ(motor->btnCmd->Tag, 2);
-  EXPECT_EQ(motor->lblNo->text(), QStringLiteral("003"));
-  EXPECT_EQ(page->Blocks[5], nullptr);
+  const TBlockControls& motor = page->Controls[2];
+  EXPECT_EQ(motor.btnStruct->geometry().topLeft(), QPoint(64, 68));
+  EXPECT_EQ(motor.btnCmd->geometry().topLeft(), QPoint(144, 68));
+  EXPECT_EQ(motor.btnStruct->Tag, 2);
+  EXPECT_EQ(motor.btnCmd->Tag, 2);
+  EXPECT_EQ(motor.lblNo->text(), QStringLiteral("003"));
+  EXPECT_EQ(page->Blocks.size(), 5u);
+  EXPECT_EQ(page->Controls.size(), 5u);
   EXPECT_TRUE(page->Modified);
 }
 
@@ -235,8 +236,8 @@ TEST_F(BlockOps, DeleteQueryMarksAndAsks) {
   EXPECT_EQ(Boxes()[0].text, QStringLiteral("message 123"));
   EXPECT_EQ(Boxes()[0].caption, QStringLiteral("message 45"));
   EXPECT_EQ(Boxes()[0].flags, 52);
-  EXPECT_EQ(page->BlockCount, 4);
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(page->Blocks[i]->btnStruct->isChecked()) << i;
+  EXPECT_EQ(page->BlockCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(page->Controls[i].btnStruct->isChecked()) << i;
 
   QueueAnswer(IDYES);
   Choose(page, 0, page->pmDel);
@@ -288,11 +289,11 @@ TEST_F(BlockOps, CopiesAccumulateAndAPasteClearsTheCopyMarksEverywhere) {
   Choose(mainPage, 0, mainPage->pmCopy);
   Choose(mainPage, 1, mainPage->pmCopy);
   ASSERT_EQ(ClipCount, 4);
-  EXPECT_TRUE(Marked(mainPage->Blocks[0]));
-  EXPECT_TRUE(Marked(mainPage->Blocks[3]));
-  EXPECT_FALSE(Marked(mainPage->Blocks[4]));
-  EXPECT_EQ(mainPage->Blocks[1]->btnStruct->GroupIndex, 10 + 2 * 1);
-  EXPECT_EQ(mainPage->Blocks[1]->btnCmd->GroupIndex, 10 + 2 * 1 + 1);
+  EXPECT_TRUE(Marked(mainPage->Controls[0]));
+  EXPECT_TRUE(Marked(mainPage->Controls[3]));
+  EXPECT_FALSE(Marked(mainPage->Controls[4]));
+  EXPECT_EQ(mainPage->Controls[1].btnStruct->GroupIndex, 10 + 2 * 1);
+  EXPECT_EQ(mainPage->Controls[1].btnCmd->GroupIndex, 10 + 2 * 1 + 1);
 
   TfrmProg* sub = Fill(OpenSub(3), {kWait});
   EditBuf = TEditBuf{.sno = kWhile, .cno = 13, .val1 = 1, .val2 = 2, .val3 = 3, .cmt = QStringLiteral("handed off")};
@@ -309,27 +310,27 @@ TEST_F(BlockOps, CopiesAccumulateAndAPasteClearsTheCopyMarksEverywhere) {
   EXPECT_EQ(Levels(sub), (std::vector<int>{0, 0, 0, 1, 0}));
   EXPECT_EQ(ClipCount, 4);  // the clipboard stays for another paste
   EXPECT_FALSE(mainPage->pmCopy->isChecked());
-  for (int i = 0; i < mainPage->BlockCount; ++i) EXPECT_FALSE(Marked(mainPage->Blocks[i])) << i;
+  for (int i = 0; i < mainPage->BlockCount(); ++i) EXPECT_FALSE(Marked(mainPage->Controls[i])) << i;
 
   Choose(sub, 0, sub->pmPaste);  // again, at the top
-  EXPECT_EQ(sub->BlockCount, 9);
+  EXPECT_EQ(sub->BlockCount(), 9);
   EXPECT_EQ(sub->Blocks[4]->sno, kWait);
-  EXPECT_EQ(sub->Blocks[8]->btnStruct->y(), 8 * 30 + 8);
-  EXPECT_EQ(sub->Blocks[8]->btnStruct->Tag, 8);
-  EXPECT_EQ(sub->Blocks[9], nullptr);
+  EXPECT_EQ(sub->Controls[8].btnStruct->y(), 8 * 30 + 8);
+  EXPECT_EQ(sub->Controls[8].btnStruct->Tag, 8);
+  EXPECT_EQ(sub->Blocks.size(), 9u);
 }
 
 TEST_F(BlockOps, PastePositionCountsTheWholePage) {
   TfrmProg* page = Fill(MainPage(), {kWait, kWait, kWait, kWait, kWait, kWhile, kWait, kEnd, kWait, kWait});
   Choose(page, 0, page->pmCut);
-  ASSERT_EQ(page->BlockCount, 9);
+  ASSERT_EQ(page->BlockCount(), 9);
   Choose(page, 6, page->pmPaste);  // before the END of the WHILE
-  ASSERT_EQ(page->BlockCount, 10);
+  ASSERT_EQ(page->BlockCount(), 10);
   EXPECT_EQ(page->StatusText(0), QStringLiteral("P:7/10"));
 
   Choose(page, 4, page->pmCopy);    // the WHILE with its three blocks
   Choose(page, 10, page->pmPaste);  // below the last block
-  ASSERT_EQ(page->BlockCount, 14);
+  ASSERT_EQ(page->BlockCount(), 14);
   EXPECT_EQ(page->StatusText(0), QStringLiteral("P:14/14"));
 }
 
@@ -337,13 +338,13 @@ TEST_F(BlockOps, EraseAndCancelOfTheEditMenu) {
   TfrmProg* page = Fill(MainPage(), {kWait, kLcd});
   Choose(page, 0, page->pmCopy);
   Choose(page, 1, page->pmCancel);
-  EXPECT_FALSE(Marked(page->Blocks[0]));
+  EXPECT_FALSE(Marked(page->Controls[0]));
   EXPECT_EQ(ClipCount, 1);
   Choose(page, 0, page->pmCopy);
   Choose(page, 1, page->pmErase);
   EXPECT_EQ(ClipCount, 0);
   EXPECT_FALSE(page->pmCopy->isChecked());
-  EXPECT_FALSE(Marked(page->Blocks[0]));
+  EXPECT_FALSE(Marked(page->Controls[0]));
   EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
@@ -384,9 +385,9 @@ TEST_F(BlockOps, RefusedPastes) {
   EXPECT_EQ(Boxes()[0].text, QStringLiteral("message 124"));
   EXPECT_EQ(Boxes()[0].caption, QStringLiteral("message 44"));
   EXPECT_EQ(Boxes()[0].flags, 48);
-  EXPECT_EQ(page->BlockCount, 7);
+  EXPECT_EQ(page->BlockCount(), 7);
   EXPECT_TRUE(page->pmCopy->isChecked());  // nothing changed, marks included
-  EXPECT_TRUE(Marked(page->Blocks[1]));
+  EXPECT_TRUE(Marked(page->Controls[1]));
 
   // A statement followed by a BREAK: the first record fits anywhere, the
   // second only inside a loop.
@@ -398,7 +399,7 @@ TEST_F(BlockOps, RefusedPastes) {
   Choose(page, 5, page->pmPaste);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, QStringLiteral("message 124"));
-  EXPECT_EQ(page->BlockCount, 7);
+  EXPECT_EQ(page->BlockCount(), 7);
   Choose(page, 2, page->pmPaste);  // before the loop's END
   EXPECT_EQ(Kinds(page), (std::vector<int>{kWhile, kBreak, kWait, kBreak, kEnd, kWait, kIf, kWait, kEnd}));
   EXPECT_EQ(Levels(page), (std::vector<int>{0, 1, 1, 1, 0, 0, 0, 1, 0}));
@@ -412,7 +413,7 @@ TEST_F(BlockOps, PasteNeverTakesAPageBeyond1000Blocks) {
   Choose(page, 0, page->pmPaste);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, QStringLiteral("message 122"));
-  EXPECT_EQ(page->BlockCount, 998);
+  EXPECT_EQ(page->BlockCount(), 998);
 }
 
 TEST_F(BlockOps, ClipboardNeverHoldsMoreThan1000Records) {
@@ -453,15 +454,15 @@ TEST_F(CalledPage, CancelKeepsTheCallAndTheModifiedPage) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
   EXPECT_TRUE(Boxes()[0].text.startsWith(sub_->windowTitle()));
-  EXPECT_EQ(mainPage_->BlockCount, 5);
+  EXPECT_EQ(mainPage_->BlockCount(), 5);
   EXPECT_TRUE(PageOpen[4]);
 
   QueueAnswer(IDCANCEL);
   Choose(mainPage_, 1, mainPage_->pmCut);
-  EXPECT_EQ(mainPage_->BlockCount, 5);
+  EXPECT_EQ(mainPage_->BlockCount(), 5);
   EXPECT_EQ(ClipCount, 0);
   EXPECT_FALSE(mainPage_->pmCut->isChecked());
-  EXPECT_FALSE(Marked(mainPage_->Blocks[1]));
+  EXPECT_FALSE(Marked(mainPage_->Controls[1]));
   EXPECT_TRUE(PageOpen[4]);
 }
 
@@ -469,7 +470,7 @@ TEST_F(CalledPage, YesSavesThePageFirst) {
   SetFileDialogHandler([](const FileDialogCall&) { return QString(); });
   QueueAnswer(IDYES);  // the save dialog is cancelled: the page stays modified and open
   Choose(mainPage_, 1, mainPage_->pmCut);
-  EXPECT_EQ(mainPage_->BlockCount, 5);
+  EXPECT_EQ(mainPage_->BlockCount(), 5);
   EXPECT_TRUE(PageOpen[4]);
   EXPECT_EQ(CurPage, 0);
 

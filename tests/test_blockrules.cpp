@@ -405,7 +405,6 @@ TEST_F(Clipboard, AppendsExtentsAndRefusesToOverflow) {
   ASSERT_EQ(ClipCount, 3);
   EXPECT_EQ(ClipBlocks[1].val1, 500);
   EXPECT_EQ(ClipBlocks[1].cmt, "half a second");
-  EXPECT_EQ(ClipBlocks[0].btnStruct, nullptr);
 
   ClipCount = kMaxBlocks - 1;
   EXPECT_TRUE(ClipAppend(page.data(), 3, 3));

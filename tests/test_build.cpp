@@ -64,8 +64,8 @@ class BuildTest : public MainWindowTest {
 
   QWEAVE* Add(TfrmProg* page, int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0,
               const QString& cmt = QString()) {
-    page->CreateBlock(page->BlockCount, sno, cno);
-    QWEAVE* b = page->Blocks[page->BlockCount - 1];
+    page->CreateBlock(page->BlockCount(), sno, cno);
+    QWEAVE* b = page->Blocks[page->BlockCount() - 1];
     b->cno = cno;
     b->val1 = val1;
     b->val2 = val2;
@@ -437,7 +437,7 @@ TEST_F(BuildTest, SubProgramsAreLoadedBuiltAndClosed) {
   EXPECT_TRUE(source.contains("// Program Name : Back.C\r\n")) << source.toStdString();
   EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n"));
   EXPECT_FALSE(PageOpen[1]);
-  EXPECT_EQ(MainPage()->BlockCount, 2);
+  EXPECT_EQ(MainPage()->BlockCount(), 2);
 }
 
 // Counts the page windows that are shown.
@@ -474,8 +474,8 @@ TEST_F(BuildTest, SubProgramsAreReadFromTheirFilesWithoutAPageWindow) {
     Add(p, kMotorBwd, kMotorBwd, -40, -40);
     Add(p, kElse, 0);
     Add(p, kWait, kWait, 30);
-    p->CreateBlock(p->BlockCount, kEnd, kEndOfIf);
-    p->CreateBlock(p->BlockCount, kEnd, kEndOfFor);
+    p->CreateBlock(p->BlockCount(), kEnd, kEndOfIf);
+    p->CreateBlock(p->BlockCount(), kEnd, kEndOfFor);
   });
   savedSub(2, "Show.Qwf", [&](TfrmProg* p) {
     Add(p, kLcd, kLcd, 0, 0, 0, "Hello");
@@ -492,7 +492,7 @@ TEST_F(BuildTest, SubProgramsAreReadFromTheirFilesWithoutAPageWindow) {
     Add(page, kSubCall, 9, kTimerPage, 0, 0, "Tick");
     Add(page, kWhile, 14, 50, 61);
     Add(page, kSubCall, 9, 2, 0, 0, "Show");
-    page->CreateBlock(page->BlockCount, kEnd, kEndOfWhile);
+    page->CreateBlock(page->BlockCount(), kEnd, kEndOfWhile);
   });
 
   ASSERT_EQ(windows.shown, 3);  // the counter sees a page window open
@@ -501,7 +501,7 @@ TEST_F(BuildTest, SubProgramsAreReadFromTheirFilesWithoutAPageWindow) {
   EXPECT_TRUE(BoxShown("Complete!")) << BoxText("File Error").toStdString();
   EXPECT_EQ(windows.shown, 0);
   for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(PageOpen[p]) << p;
-  EXPECT_EQ(MainPage()->BlockCount, 5);
+  EXPECT_EQ(MainPage()->BlockCount(), 5);
   EXPECT_EQ(CurPage, 0);
 
   const QByteArray userC = ReadFileBytes(buildDir_ + "User.c");

@@ -242,7 +242,7 @@ TEST_F(CodePageTest, TemplateOfANewPage) {
   EXPECT_EQ(lines[4], "// SetupVal:111111-110000-000000,cmt:");
   EXPECT_EQ(lines[20], kRule);
   EXPECT_EQ(lines.mid(21), (QStringList{"// Program Name : ", kRule, "void user_main(void)", "{", "    ;", "}", kRule}));
-  EXPECT_EQ(MainPage()->BlockCount, 28);
+  EXPECT_EQ(MainPage()->BlockCount(), 28);
   EXPECT_FALSE(MainPage()->Modified);
   EXPECT_FALSE(main_->FileAgeStamp.isValid());
   EXPECT_EQ(CurPage, 0);
@@ -315,7 +315,7 @@ TEST_F(CodePageTest, OpenTakesTheSetupFromTheHeader) {
   EXPECT_EQ(dialogs_[0].folder, dir_->path() + "User/");
   EXPECT_TRUE(dialogs_[0].fileName.isEmpty());
   EXPECT_EQ(MemoLines(), lines);
-  EXPECT_EQ(MainPage()->BlockCount, lines.size());
+  EXPECT_EQ(MainPage()->BlockCount(), lines.size());
   EXPECT_FALSE(MainPage()->Modified);
   EXPECT_EQ(MainPage()->StatusText(2), path);
   EXPECT_EQ(MainPage()->windowTitle(), "Main - [ Line.c ]");
@@ -348,7 +348,7 @@ TEST_F(CodePageTest, FileWithoutSetupKeepsTheSetupAndAnEmptyFileIsUnnamed) {
   const QString empty = DatPath_ + "empty.c";
   WriteFileBytes(empty, "");
   Open(empty);
-  EXPECT_EQ(MainPage()->BlockCount, 0);
+  EXPECT_EQ(MainPage()->BlockCount(), 0);
   EXPECT_TRUE(MainPage()->StatusText(2).isEmpty());
   EXPECT_TRUE(MainPage()->windowTitle().contains("NewFile-"));
 }

@@ -38,8 +38,8 @@ class SubProgTest : public MainWindowTest {
   // Puts a call of `name` on the Main page.
   void AddMainCall(const QString& name, int number) {
     TfrmProg* main = MainPage();
-    main->CreateBlock(main->BlockCount, kSubCall);
-    QWEAVE* b = main->Blocks[main->BlockCount - 1];
+    main->CreateBlock(main->BlockCount(), kSubCall);
+    QWEAVE* b = main->Blocks[main->BlockCount() - 1];
     b->cno = kSubCall;
     b->val1 = number;
     b->cmt = name;

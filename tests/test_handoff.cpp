@@ -51,17 +51,17 @@ class HandOff : public MainWindowTest {
   // Arms a palette button and clicks below the last block of `page`.
   void Append(TPaletteButton* button, TfrmProg* page = Page()) {
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::mouseClick(page->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * page->BlockCount + 20));
+    QTest::mouseClick(page->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * page->BlockCount() + 20));
     Pump();
   }
   void ClickCommand(int index) {
-    QTest::mouseClick(Page()->Blocks[index]->btnCmd, Qt::LeftButton);
+    QTest::mouseClick(Page()->Controls[index].btnCmd, Qt::LeftButton);
     Pump();
   }
   // The edit menu's change of condition on block `index`.
   void ChangeCondition(int index) {
     TfrmProg* page = Page();
-    QTest::mouseClick(page->Blocks[index]->btnStruct, Qt::LeftButton);
+    QTest::mouseClick(page->Controls[index].btnStruct, Qt::LeftButton);
     ASSERT_TRUE(page->ppEditMenu->isVisible());
     QTest::mouseClick(page->ppEditMenu, Qt::LeftButton, {}, page->ppEditMenu->actionGeometry(page->pmCnd).center());
     Pump();
@@ -69,16 +69,16 @@ class HandOff : public MainWindowTest {
   // A block put straight onto the page as if its dialog had run.
   QWEAVE* Put(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = {}) {
     TfrmProg* page = Page();
-    page->CreateBlock(page->BlockCount, sno);
-    QWEAVE* b = page->Blocks[page->BlockCount - 1];
+    page->CreateBlock(page->BlockCount(), sno);
+    QWEAVE* b = page->Blocks[page->BlockCount() - 1];
     b->cno = cno;
     b->val1 = val1;
     b->val2 = val2;
     b->val3 = val3;
     b->cmt = cmt;
-    page->RedrawBlock(page->BlockCount - 1);
+    page->RedrawBlock(page->BlockCount() - 1);
     if (OpensStructure(sno)) {
-      page->CreateBlock(page->BlockCount, kEnd, sno == kIf ? kEndOfIf : sno == kWhile ? kEndOfWhile : kEndOfFor);
+      page->CreateBlock(page->BlockCount(), kEnd, sno == kIf ? kEndOfIf : sno == kWhile ? kEndOfWhile : kEndOfFor);
     }
     Pump();
     return b;
@@ -86,7 +86,7 @@ class HandOff : public MainWindowTest {
   static TfrmProg* Page() { return ProgPages[0]; }
   static std::vector<int> Kinds() {
     std::vector<int> kinds;
-    for (int i = 0; i < Page()->BlockCount; ++i) kinds.push_back(Page()->Blocks[i]->sno);
+    for (int i = 0; i < Page()->BlockCount(); ++i) kinds.push_back(Page()->Blocks[i]->sno);
     return kinds;
   }
 };
@@ -113,16 +113,16 @@ int Cancel(QWidget* form) {
 TEST_F(HandOff, CancelDeletesANewBlockButKeepsAnExistingOne) {
   SetModalHandler(Cancel);
   Append(main_->btnMotor);
-  EXPECT_EQ(Page()->BlockCount, 0);
+  EXPECT_EQ(Page()->BlockCount(), 0);
 
   SetModalHandler(AcceptDialog);
   Append(main_->btnMotor);
-  ASSERT_EQ(Page()->BlockCount, 1);
+  ASSERT_EQ(Page()->BlockCount(), 1);
   QWEAVE* motor = Page()->Blocks[0];
   EXPECT_EQ(motor->cno, kMotorFwd);
   EXPECT_EQ(motor->val1, 50);  // the opener's default speeds
   EXPECT_EQ(motor->val2, 50);
-  EXPECT_FALSE(motor->btnCmd->text().isEmpty());
+  EXPECT_FALSE(Page()->Controls[0].btnCmd->text().isEmpty());
   Page()->SetModified(false);
 
   SetModalHandler([](QWidget*) {
@@ -130,12 +130,12 @@ TEST_F(HandOff, CancelDeletesANewBlockButKeepsAnExistingOne) {
     return Cancel(frmSpeed);
   });
   ClickCommand(0);
-  ASSERT_EQ(Page()->BlockCount, 1);
+  ASSERT_EQ(Page()->BlockCount(), 1);
   EXPECT_EQ(motor->val1, 50);
   EXPECT_FALSE(Page()->Modified);
 
   // OK: the kind follows the speeds, with its glyph.
-  const QPixmap before = motor->btnStruct->Glyph();
+  const QPixmap before = Page()->Controls[0].btnStruct->Glyph();
   SetModalHandler([](QWidget*) {
     QTest::mouseClick(frmSpeed->btnLdown10, Qt::LeftButton);
     return AcceptDialog(frmSpeed);
@@ -144,7 +144,7 @@ TEST_F(HandOff, CancelDeletesANewBlockButKeepsAnExistingOne) {
   EXPECT_EQ(motor->sno, kTurnFwdLeft);
   EXPECT_EQ(motor->cno, kTurnFwdLeft);
   EXPECT_EQ(motor->val1, 40);
-  EXPECT_NE(motor->btnStruct->Glyph().cacheKey(), before.cacheKey());
+  EXPECT_NE(Page()->Controls[0].btnStruct->Glyph().cacheKey(), before.cacheKey());
   EXPECT_TRUE(Page()->Modified);
 }
 
@@ -170,7 +170,7 @@ TEST_F(HandOff, TheCommandButtonOpensTheConditionsOwnDialog) {
   ClickCommand(0);
   ClickCommand(2);  // the endless loop has nothing to edit
   EXPECT_EQ(shown, QStringList{"frmTimer"});
-  EXPECT_EQ(Page()->BlockCount, 4);
+  EXPECT_EQ(Page()->BlockCount(), 4);
 }
 
 // --- The condition chooser -------------------------------------------------------------------------
@@ -178,10 +178,10 @@ TEST_F(HandOff, TheCommandButtonOpensTheConditionsOwnDialog) {
 TEST_F(HandOff, NewConditionCancelledInTheChooserOrItsDialogIsRemoved) {
   SetModalHandler(Cancel);
   Append(main_->btnIf);
-  EXPECT_EQ(Page()->BlockCount, 0);
+  EXPECT_EQ(Page()->BlockCount(), 0);
   SetModalHandler(ChooseThen(&TfrmCondition::btnVar, Cancel));
   Append(main_->btnWhile);
-  EXPECT_EQ(Page()->BlockCount, 0);
+  EXPECT_EQ(Page()->BlockCount(), 0);
 
   SetModalHandler(ChooseThen(&TfrmCondition::btnLoop, Cancel));
   Append(main_->btnWhile);
@@ -257,7 +257,7 @@ TEST_F(HandOff, DialogBesideTheBlockAndAboveTheScreenBottom) {
     return Cancel(form);
   });
   ClickCommand(0);
-  const QPoint button = Page()->Blocks[0]->btnStruct->mapToGlobal(QPoint(0, 0));
+  const QPoint button = Page()->Controls[0].btnStruct->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(at, button + QPoint(92, kRowHeight));
 
   main_->showNormal();  // a maximised window keeps its place
@@ -265,7 +265,7 @@ TEST_F(HandOff, DialogBesideTheBlockAndAboveTheScreenBottom) {
   Pump();
   ClickCommand(0);
   EXPECT_EQ(at.y(), screenHeight - size.height() - 40);
-  EXPECT_EQ(at.x(), Page()->Blocks[0]->btnStruct->mapToGlobal(QPoint(0, 0)).x() + 92);
+  EXPECT_EQ(at.x(), Page()->Controls[0].btnStruct->mapToGlobal(QPoint(0, 0)).x() + 92);
 }
 
 TEST_F(HandOff, DialogPositionStaysOnTheDesktop) {
@@ -339,7 +339,7 @@ class SubHandOff : public HandOff {
 
 TEST_F(SubHandOff, NumbersFillTheGapsAndAFileKeepsItsNumber) {
   for (const char* file : {"Turn", "Back", "Spin"}) AppendCall(QLatin1String(file));
-  ASSERT_EQ(Page()->BlockCount, 3);
+  ASSERT_EQ(Page()->BlockCount(), 3);
   EXPECT_EQ(Number(0), 1);
   EXPECT_EQ(Number(1), 2);
   EXPECT_EQ(Number(2), 3);
@@ -391,11 +391,11 @@ TEST_F(SubHandOff, InterruptCallGets30AndClosesTheFormerPage) {
 
 TEST_F(SubHandOff, ANewCallWithoutAFileOpensAnEmptyPage) {
   Append(main_->btnSubProg);  // accepted as it stands: no file, the edit box ticked
-  ASSERT_EQ(Page()->BlockCount, 1);
+  ASSERT_EQ(Page()->BlockCount(), 1);
   EXPECT_EQ(Number(0), 1);
   EXPECT_EQ(Page()->Blocks[0]->cmt, QString());
   ASSERT_NE(main_->Page(1), nullptr);
-  EXPECT_EQ(main_->Page(1)->BlockCount, 0);
+  EXPECT_EQ(main_->Page(1)->BlockCount(), 0);
 }
 
 TEST_F(SubHandOff, ChangedFileAsksBeforeItsModifiedPageCloses) {
@@ -430,7 +430,7 @@ TEST_F(SubHandOff, ReturnTakesItsComment) {
   TfrmProg* sub = main_->Page(1);
   Pump();
   Append(main_->btnReturn, sub);
-  ASSERT_EQ(sub->BlockCount, 1);
+  ASSERT_EQ(sub->BlockCount(), 1);
   EXPECT_EQ(sub->Blocks[0]->cno, kReturn);
   EXPECT_EQ(sub->Blocks[0]->cmt, QStringLiteral("done"));
 }
@@ -439,7 +439,7 @@ TEST_F(SubHandOff, NoNumberLeftRemovesTheNewCall) {
   for (int n = 1; n <= 29; ++n) Put(kSubCall, kSubCall, n, 0, 0, QStringLiteral("F%1").arg(n));
   ClearBoxes();
   AppendCall(QStringLiteral("More"));
-  EXPECT_EQ(Page()->BlockCount, 29);
+  EXPECT_EQ(Page()->BlockCount(), 29);
   EXPECT_EQ(Boxes().size(), 1u);
 }
 
@@ -480,7 +480,7 @@ TEST_F(HandOff, CommandsThatClearOrCloseThePagesWaitForTheHandOff) {
     QueueAnswer(IDYES);  // were the command to ask, it would go ahead
     SetModalHandler(TimerOkThen([&] { c.command(main_); }));
     ClickCommand(0);
-    ASSERT_EQ(Page()->BlockCount, 1);
+    ASSERT_EQ(Page()->BlockCount(), 1);
     EXPECT_EQ(Page()->Blocks[0]->val1, 2500);  // the dialog's values reached the block
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
@@ -557,7 +557,7 @@ TEST_F(SubHandOff, APageClosedUnderItsHandOffGoesWhenTheHandOffEnds) {
     main_->ClosePage(1);  // as deleting the call of Sub-1 on the Main page does
     aliveAfterClose = !watched.isNull();
   }));
-  QTest::mouseClick(sub->Blocks[0]->btnCmd, Qt::LeftButton);
+  QTest::mouseClick(sub->Controls[0].btnCmd, Qt::LeftButton);
   EXPECT_TRUE(aliveAfterClose);
   EXPECT_EQ(main_->Page(1), nullptr);
   EXPECT_FALSE(PageOpen[1]);

@@ -48,12 +48,12 @@ class SensorHandOff : public MainWindowTest {
   // of a structure).
   QWEAVE* Put(int sno, int cno, int val1 = 0, int val2 = 0, int val3 = 0, const QString& cmt = {}) {
     TfrmProg* page = Page();
-    page->CreateBlock(page->BlockCount, sno);
-    QWEAVE* b = page->Blocks[page->BlockCount - 1];
+    page->CreateBlock(page->BlockCount(), sno);
+    QWEAVE* b = page->Blocks[page->BlockCount() - 1];
     b->cno = cno, b->val1 = val1, b->val2 = val2, b->val3 = val3, b->cmt = cmt;
-    page->RedrawBlock(page->BlockCount - 1);
+    page->RedrawBlock(page->BlockCount() - 1);
     if (OpensStructure(sno)) {
-      page->CreateBlock(page->BlockCount, kEnd, sno == kWhile ? kEndOfWhile : kEndOfIf);
+      page->CreateBlock(page->BlockCount(), kEnd, sno == kWhile ? kEndOfWhile : kEndOfIf);
     }
     Pump();
     return b;
@@ -61,11 +61,11 @@ class SensorHandOff : public MainWindowTest {
   // Arms a palette button and clicks below the last block.
   void Append(TPaletteButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::mouseClick(Page()->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * Page()->BlockCount + 20));
+    QTest::mouseClick(Page()->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * Page()->BlockCount() + 20));
     Pump();
   }
   void ClickCommand(int index) {
-    QTest::mouseClick(Page()->Blocks[index]->btnCmd, Qt::LeftButton);
+    QTest::mouseClick(Page()->Controls[index].btnCmd, Qt::LeftButton);
     Pump();
   }
 };
@@ -99,7 +99,7 @@ TEST_F(SensorHandOff, CommandButtonsOpenTheirDialogsAndOkCopiesTheOpenersFields)
       {kIf, 45, 340102, 100060, 0, frmPixy, true, true},
   };
   for (const Case& c : cases) {
-    const int at = Page()->BlockCount;
+    const int at = Page()->BlockCount();
     QWEAVE* b = Put(c.sno, c.cno, c.val1, c.val2, c.val3, "before");
     Page()->SetModified(false);
     QWidget* shown = nullptr;
@@ -130,7 +130,7 @@ TEST_F(SensorHandOff, CancelKeepsAnExistingBlock) {
   });
   Page()->SetModified(false);
   ClickCommand(0);
-  EXPECT_EQ(Page()->BlockCount, 2);
+  EXPECT_EQ(Page()->BlockCount(), 2);
   EXPECT_EQ(b->val2, 10021);
   EXPECT_FALSE(Page()->Modified);
 }
@@ -150,7 +150,7 @@ TEST_F(SensorHandOff, NewConditionsThroughTheChooser) {
       {&TfrmCondition::btnPixy, frmPixy, 45, 122200, 50050},
   };
   for (const Case& c : cases) {
-    const int count = Page()->BlockCount;
+    const int count = Page()->BlockCount();
     // Cancelled in the condition's dialog: the new IF goes again.
     SetModalHandler([&](QWidget* form) {
       if (form == frmCondition) {
@@ -161,7 +161,7 @@ TEST_F(SensorHandOff, NewConditionsThroughTheChooser) {
       return ClickCancel(form);
     });
     Append(main_->btnIf);
-    EXPECT_EQ(Page()->BlockCount, count) << c.cno;
+    EXPECT_EQ(Page()->BlockCount(), count) << c.cno;
 
     SetModalHandler([&](QWidget* form) {
       if (form == frmCondition) {
@@ -171,7 +171,7 @@ TEST_F(SensorHandOff, NewConditionsThroughTheChooser) {
       return ClickOk(form);
     });
     Append(main_->btnIf);
-    ASSERT_GT(Page()->BlockCount, count) << c.cno;  // the IF with its ELSE and END
+    ASSERT_GT(Page()->BlockCount(), count) << c.cno;  // the IF with its ELSE and END
     const QWEAVE* b = Page()->Blocks[count];
     EXPECT_EQ(b->cno, c.cno);
     EXPECT_EQ(b->val1, c.val1) << c.cno;
@@ -179,7 +179,7 @@ TEST_F(SensorHandOff, NewConditionsThroughTheChooser) {
     if (c.cno == 14) {
       EXPECT_EQ(b->cmt, "Ball");  // a sensor block takes its connector's name
     }
-    EXPECT_FALSE(b->btnCmd->text().isEmpty()) << c.cno;
+    EXPECT_FALSE(Page()->Controls[count].btnCmd->text().isEmpty()) << c.cno;
   }
 }
 
@@ -221,17 +221,17 @@ TEST_F(SensorHandOff, NewStatementBlocksFromThePalette) {
       {&TfrmMain::btnUss, frmUss, kUss},
   };
   for (const Case& c : cases) {
-    const int count = Page()->BlockCount;
+    const int count = Page()->BlockCount();
     SetModalHandler([&](QWidget* form) {
       EXPECT_EQ(form, c.form) << c.sno;
       return ClickCancel(form);
     });
     Append(main_->*c.button);
-    EXPECT_EQ(Page()->BlockCount, count) << c.sno;
+    EXPECT_EQ(Page()->BlockCount(), count) << c.sno;
 
     SetModalHandler(ClickOk);
     Append(main_->*c.button);
-    ASSERT_EQ(Page()->BlockCount, count + 1) << c.sno;
+    ASSERT_EQ(Page()->BlockCount(), count + 1) << c.sno;
     EXPECT_EQ(Page()->Blocks[count]->sno, c.sno);
     EXPECT_EQ(Page()->Blocks[count]->cno, c.sno);
   }

@@ -79,7 +79,7 @@ TEST(MainWindowResize, PageGrowsShrinksOrKeepsItsSize) {
 class PageTest : public MainWindowTest {
  protected:
   TfrmProg* AddBlocks(TfrmProg* page, std::initializer_list<int> kinds) {
-    for (int k : kinds) page->CreateBlock(page->BlockCount, k, kEndOfIf);
+    for (int k : kinds) page->CreateBlock(page->BlockCount(), k, kEndOfIf);
     return page;
   }
 };
@@ -96,26 +96,30 @@ TEST_F(PageTest, MainPageOpensAtFirstActivation) {
 TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
   EditBuf.cno = kEndOfWhile;  // the hand-off record is not the END's
-  ASSERT_EQ(page->BlockCount, 4);
-  const QWEAVE* wait = page->Blocks[1];
-  EXPECT_EQ(wait->level, 1);
-  EXPECT_EQ(wait->btnStruct->geometry(), QRect(1 * 40 + 24, 1 * 30 + 8, 80, 30));
-  ASSERT_NE(wait->btnCmd, nullptr);
-  EXPECT_EQ(wait->btnCmd->geometry().topLeft(), QPoint(64 + 80, 38));
-  EXPECT_GE(wait->btnCmd->width(), 240);
-  EXPECT_EQ(wait->lblNo->text(), QStringLiteral("002"));
-  EXPECT_EQ(wait->lblNo->pos(), QPoint(4, 48));
-  EXPECT_EQ(page->Blocks[2]->btnCmd, nullptr);  // END shows one button
+  ASSERT_EQ(page->BlockCount(), 4);
+  EXPECT_EQ(page->Blocks[1]->level, 1);
+  const TBlockControls& wait = page->Controls[1];
+  EXPECT_EQ(wait.btnStruct->geometry(), QRect(1 * 40 + 24, 1 * 30 + 8, 80, 30));
+  ASSERT_NE(wait.btnCmd, nullptr);
+  EXPECT_EQ(wait.btnCmd->geometry().topLeft(), QPoint(64 + 80, 38));
+  EXPECT_GE(wait.btnCmd->width(), 240);
+  EXPECT_EQ(wait.lblNo->text(), QStringLiteral("002"));
+  EXPECT_EQ(wait.lblNo->pos(), QPoint(4, 48));
+  EXPECT_EQ(page->Controls[2].btnCmd, nullptr);  // END shows one button
   EXPECT_EQ(page->Blocks[2]->btnCount, 1);
-  EXPECT_EQ(page->Blocks[3]->btnCmd, nullptr);  // ELSE too
-  EXPECT_EQ(page->Blocks[4], nullptr);          // the entry after the last block is free
+  EXPECT_EQ(page->Controls[3].btnCmd, nullptr);  // ELSE too
+  EXPECT_EQ(page->Blocks.size(), 4u);
   EXPECT_EQ(page->Blocks[2]->cno, kEndOfIf);
 
-  page->ShiftBlocksDown(0);
-  EXPECT_EQ(page->Blocks[2]->btnStruct->y(), 2 * 30 + 8);
-  EXPECT_EQ(page->Blocks[2]->btnStruct->Tag, 2);
-  EXPECT_EQ(page->Blocks[2]->lblNo->text(), QStringLiteral("003"));
-  EXPECT_EQ(page->Blocks[2]->level, 1);  // levels are not touched
+  page->ShiftBlocksDown(0);  // the wait's controls step one row down
+  EXPECT_EQ(page->Controls[1].btnStruct->y(), 2 * 30 + 8);
+  EXPECT_EQ(page->Controls[1].btnStruct->x(), 1 * 40 + 24);  // levels are not touched
+  EXPECT_EQ(page->Controls[1].btnStruct->Tag, 2);
+  EXPECT_EQ(page->Controls[1].lblNo->text(), QStringLiteral("003"));
+  EXPECT_EQ(page->Blocks[1]->level, 1);
+  page->CreateBlock(0, kWait);  // fills the row
+  EXPECT_EQ(page->Controls[0].btnStruct->y(), 8);
+  EXPECT_EQ(page->Controls[4].btnStruct->Tag, 4);
 }
 
 // A block on a page is captioned in the current language, with the working
@@ -304,11 +308,11 @@ namespace {
 
 TEST_F(PageTest, PageNeverHoldsMoreThanAThousandBlocks) {
   TfrmProg* page = MainPage();
-  for (int i = 0; i < 1005; ++i) page->CreateBlock(page->BlockCount, kWait);
-  EXPECT_EQ(page->BlockCount, kMaxBlocks);
-  EXPECT_EQ(page->Blocks[kMaxBlocks], nullptr);
+  for (int i = 0; i < 1005; ++i) page->CreateBlock(page->BlockCount(), kWait);
+  EXPECT_EQ(page->BlockCount(), kMaxBlocks);
+  EXPECT_EQ(page->Blocks.size(), static_cast<size_t>(kMaxBlocks));
   page->CreateBlock(kMaxBlocks, kWait);
-  EXPECT_EQ(page->BlockCount, kMaxBlocks);
+  EXPECT_EQ(page->BlockCount(), kMaxBlocks);
 }
 
 TEST_F(PageTest, CodePageLineCountNeverWalksTheBlockArray) {
@@ -318,11 +322,11 @@ TEST_F(PageTest, CodePageLineCountNeverWalksTheBlockArray) {
   QString text;
   for (int i = 0; i < 1500; ++i) text += QStringLiteral("x++;\n");
   page->memoCode->setPlainText(text);
-  EXPECT_EQ(page->BlockCount, 1500);
+  EXPECT_EQ(page->BlockCount(), 1500);
   EXPECT_EQ(page->FlowCount(), 0);
   page->ClearPage();  // must not touch 1500 entries of a 1001-entry array
   page->ShowLineNumbers();
-  EXPECT_EQ(page->BlockCount, 0);
+  EXPECT_EQ(page->BlockCount(), 0);
   EdtStyle = false;
 }
 
@@ -336,7 +340,7 @@ TEST_F(PageTest, PageCannotBeClosedWhileBlocksAreBeingCreated) {
   Pump();
   EXPECT_TRUE(PageOpen[7]);
   EXPECT_EQ(ProgPages[7], sub);
-  EXPECT_EQ(sub->BlockCount, 1);
+  EXPECT_EQ(sub->BlockCount(), 1);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
     } else if (what < 60) {
       if (TfrmProg* page = CurrentPage()) {
         // A click on the page below its blocks (places an armed block).
-        const int y = kRowHeight * page->BlockCount + 20;
+        const int y = kRowHeight * page->BlockCount() + 20;
         if (page->pnlLayout->isVisible() && y < page->pnlLayout->height())
           QTest::mouseClick(page->pnlLayout, Qt::LeftButton, {}, QPoint(400, y));
       }
@@ -381,9 +381,8 @@ class Monkey : public AppTest, public ::testing::WithParamInterface<int> {
       EXPECT_TRUE(windows.contains(page)) << "page " << p << " has no window";
       const int n = page->FlowCount();
       for (int i = 0; i < n; ++i) ASSERT_NE(page->Blocks[i], nullptr) << "page " << p << " block " << i;
-      if (n < kMaxBlocks) {
-        EXPECT_EQ(page->Blocks[n], nullptr);
-      }
+      EXPECT_EQ(static_cast<int>(page->Blocks.size()), n) << "page " << p;
+      EXPECT_EQ(page->Controls.size(), page->Blocks.size()) << "page " << p;
     }
     EXPECT_EQ(static_cast<int>(windows.size()), open);
     EXPECT_TRUE(PageOpen[0]);

@@ -63,7 +63,7 @@ class PageFileTest : public MainWindowTest {
 
   static void Fill(TfrmProg* page, std::initializer_list<Rec> recs) {
     for (const Rec& r : recs) {
-      const int i = page->BlockCount;
+      const int i = page->BlockCount();
       page->CreateBlock(i, r.sno, r.cno);
       QWEAVE* b = page->Blocks[i];
       if (HasCommandButton(r.sno)) {
@@ -74,7 +74,7 @@ class PageFileTest : public MainWindowTest {
   }
   static std::vector<Rec> Contents(const TfrmProg* page) {
     std::vector<Rec> out;
-    for (int i = 0; i < page->BlockCount; ++i) {
+    for (int i = 0; i < page->BlockCount(); ++i) {
       const QWEAVE* b = page->Blocks[i];
       out.push_back({b->sno, b->cno, b->val1, b->val2, b->val3, b->cmt});
     }
@@ -166,18 +166,18 @@ TEST_F(PageFileTest, LoadedBlocksGetTheirControlsOnAShownPage) {
   const QString path = WriteFile("Shown", true, kSample, Plain());
   TfrmProg* page = MainPage();
   ASSERT_TRUE(page->LoadPage(path));
-  EXPECT_EQ(page->Blocks[1]->btnCmd, nullptr);  // built when events are next handled
+  EXPECT_EQ(page->Controls[1].btnCmd, nullptr);  // built when events are next handled
   Pump();
-  ASSERT_NE(page->Blocks[1]->btnCmd, nullptr);
-  EXPECT_TRUE(page->Blocks[1]->btnCmd->isVisibleTo(page->pnlLayout));
-  EXPECT_EQ(page->Blocks[2]->btnCmd, nullptr);  // ELSE: structure button only
-  EXPECT_EQ(page->Blocks[3]->btnStruct->y(), 3 * kRowHeight + 8);
-  EXPECT_EQ(page->Blocks[3]->btnStruct->x(), 1 * kLevelWidth + 24);
+  ASSERT_NE(page->Controls[1].btnCmd, nullptr);
+  EXPECT_TRUE(page->Controls[1].btnCmd->isVisibleTo(page->pnlLayout));
+  EXPECT_EQ(page->Controls[2].btnCmd, nullptr);  // ELSE: structure button only
+  EXPECT_EQ(page->Controls[3].btnStruct->y(), 3 * kRowHeight + 8);
+  EXPECT_EQ(page->Controls[3].btnStruct->x(), 1 * kLevelWidth + 24);
 
   // A sub page loaded and closed before events are handled builds nothing.
   main_->OpenPage(4);
   ASSERT_TRUE(ProgPages[4]->LoadPage(path));
-  EXPECT_EQ(ProgPages[4]->Blocks[0]->btnStruct, nullptr);
+  EXPECT_EQ(ProgPages[4]->Controls[0].btnStruct, nullptr);
   main_->ClosePage(4);
   Pump();
 }
@@ -205,9 +205,9 @@ TEST_F(PageFileTest, EveryLoadedEndShowsThePictureOfItsOwnStructure) {
   } ends[] = {{1, kEndOfIf}, {4, kEndOfWhile}, {5, kEndOfFor}, {7, kEndOfWhile}};
   for (const auto& e : ends) {
     const QWEAVE* end = page->Blocks[e.index];
-    ASSERT_NE(end->btnStruct, nullptr) << e.index;
+    ASSERT_NE(page->Controls[e.index].btnStruct, nullptr) << e.index;
     EXPECT_EQ(end->cno, e.cno) << e.index;
-    EXPECT_EQ(end->btnStruct->Glyph().toImage(), picture(e.cno)) << e.index;
+    EXPECT_EQ(page->Controls[e.index].btnStruct->Glyph().toImage(), picture(e.cno)) << e.index;
   }
   EXPECT_EQ(EditBuf.cno, kEndOfIf);  // loading hands no block to a dialog
 }
@@ -248,7 +248,7 @@ TEST_F(PageFileTest, OlderSetUpLineMarksThePageModifiedAndBlocksSetFlags) {
   TfrmProg* page = MainPage();
   ASSERT_TRUE(page->LoadPage(work_ + "Old.Qwf"));
   EXPECT_TRUE(page->Modified);
-  ASSERT_EQ(page->BlockCount, 1);
+  ASSERT_EQ(page->BlockCount(), 1);
   EXPECT_EQ(page->Blocks[0]->cmt, "Hello");
   EXPECT_TRUE(SetupFlags.useLcd);
   EXPECT_TRUE(SetupFlags.adv);
@@ -312,12 +312,12 @@ TEST_F(PageFileTest, LoadFailuresLeaveTheRightPage) {
   // Missing file: the page is unchanged.
   EXPECT_FALSE(page->LoadPage(work_ + "Missing"));
   EXPECT_EQ(page->StatusText(2), "Can't Open ... " + work_ + "Missing.Qwf");
-  EXPECT_EQ(page->BlockCount, 1);
+  EXPECT_EQ(page->BlockCount(), 1);
   EXPECT_TRUE(Boxes().empty());
   // Not a flow file: unchanged, and said so.
   WriteFileBytes(work_ + "Junk.Qwf", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
   EXPECT_FALSE(page->LoadPage(work_ + "Junk.Qwf"));
-  EXPECT_EQ(page->BlockCount, 1);
+  EXPECT_EQ(page->BlockCount(), 1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "File Error");
   // An older file whose conversion is declined: the page is left empty.
@@ -326,12 +326,12 @@ TEST_F(PageFileTest, LoadFailuresLeaveTheRightPage) {
                                       "[0001]:sno:31,cno:31,val:010170-000000-000000,cmt:\r\n");
   QueueAnswer(IDNO);
   EXPECT_FALSE(page->LoadPage(work_ + "Older.Qwf"));
-  EXPECT_EQ(page->BlockCount, 0);
+  EXPECT_EQ(page->BlockCount(), 0);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "M44");
   QueueAnswer(IDYES);
   EXPECT_TRUE(page->LoadPage(work_ + "Older.Qwf"));
-  ASSERT_EQ(page->BlockCount, 1);
+  ASSERT_EQ(page->BlockCount(), 1);
   EXPECT_EQ(page->Blocks[0]->val1, 10270);
 }
 
@@ -342,7 +342,7 @@ TEST_F(PageFileTest, DamagedAndOverlongFilesLoadWhatTheyCan) {
   WriteFileBytes(work_ + "Big.Qwf", bytes);
   TfrmProg* page = MainPage();
   ASSERT_TRUE(page->LoadPage(work_ + "Big.Qwf"));
-  EXPECT_EQ(page->BlockCount, kMaxBlocks);
+  EXPECT_EQ(page->BlockCount(), kMaxBlocks);
   EXPECT_EQ(page->Blocks[kMaxBlocks - 1]->val1, 1000);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "File Error");
@@ -429,7 +429,7 @@ TEST_F(PageFileTest, NewOnMainEmptiesItAndClosesEverySubPage) {
   MainPage()->sBar->SetText(2, work_ + "NewFile-07.Qwf");
   WriteFileBytes(work_ + "NewFile-00.Qwf", "x");
   QTest::mouseClick(main_->btnNew, Qt::LeftButton);
-  EXPECT_EQ(MainPage()->BlockCount, 0);
+  EXPECT_EQ(MainPage()->BlockCount(), 0);
   EXPECT_FALSE(PageOpen[1]);
   EXPECT_FALSE(PageOpen[5]);
   EXPECT_EQ(MainPage()->StatusText(2), "");
@@ -449,11 +449,11 @@ TEST_F(PageFileTest, NewOnASubPageResetsItAndThePagesAfterIt) {
   TfrmProg* sub3 = OpenSub(3);
   Fill(sub3, {{kWait, kWait, 3, 0, 0, ""}});
   main_->mmNewClick();
-  EXPECT_EQ(main->BlockCount, 1);
+  EXPECT_EQ(main->BlockCount(), 1);
   ASSERT_TRUE(PageOpen[2]);
-  EXPECT_EQ(sub2->BlockCount, 1);
+  EXPECT_EQ(sub2->BlockCount(), 1);
   ASSERT_TRUE(PageOpen[3]);
-  EXPECT_EQ(sub3->BlockCount, 0);
+  EXPECT_EQ(sub3->BlockCount(), 0);
   EXPECT_EQ(sub3->windowTitle(), "Sub-3 [ SubFile-03 ]");
   EXPECT_FALSE(PageOpen[4]);
   EXPECT_FALSE(PageOpen[7]);
@@ -470,7 +470,7 @@ TEST_F(PageFileTest, NewAsksBeforeDiscardingEdits) {
   EXPECT_EQ(Boxes()[0].text, "M42");
   EXPECT_EQ(Boxes()[0].caption, "M44");
   EXPECT_EQ(Boxes()[0].flags, MB_YESNO | MB_ICONQUESTION);
-  EXPECT_EQ(main->BlockCount, 1);
+  EXPECT_EQ(main->BlockCount(), 1);
   EXPECT_TRUE(main->Modified);
   EXPECT_EQ(main->StatusText(2), work_ + "Robot.Qwf");
 
@@ -489,7 +489,7 @@ TEST_F(PageFileTest, NewAsksBeforeDiscardingEdits) {
   QueueAnswer(IDYES);
   main_->mmNewClick();
   EXPECT_FALSE(PageOpen[2]);
-  EXPECT_EQ(main->BlockCount, 0);
+  EXPECT_EQ(main->BlockCount(), 0);
 }
 
 TEST_F(PageFileTest, NewAppliesTheDefaultSetUpBySetupDef) {
@@ -569,12 +569,12 @@ TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
   EXPECT_TRUE(Boxes()[0].text.startsWith(sub1->windowTitle()));
   EXPECT_TRUE(PageOpen[1]);
   EXPECT_EQ(main->Blocks[1]->cmt, "Old");
-  EXPECT_EQ(sub2->BlockCount, 0);
+  EXPECT_EQ(sub2->BlockCount(), 0);
 
   QueueAnswer(IDYES);
   main_->OpenFlowFile();
   EXPECT_FALSE(PageOpen[1]);
-  ASSERT_EQ(sub2->BlockCount, 1);
+  ASSERT_EQ(sub2->BlockCount(), 1);
   EXPECT_EQ(sub2->Blocks[0]->sno, kSpinLeft);
   EXPECT_EQ(main->Blocks[1]->cmt, turn);  // the call of Sub-2 names the file now
   EXPECT_EQ(sub2->windowTitle(), "Sub-2 [ Turn ]");
@@ -603,7 +603,7 @@ TEST_F(PageFileTest, SubProgramInAnotherFolderIsFoundByItsCall) {
   ASSERT_EQ(main->Blocks[0]->cmt, turn);
   ASSERT_TRUE(main_->LoadSubProgram(1, main->Blocks[0]->cmt));
   EXPECT_EQ(ProgPages[1]->StatusText(2), turn);
-  ASSERT_EQ(ProgPages[1]->BlockCount, 1);
+  ASSERT_EQ(ProgPages[1]->BlockCount(), 1);
   EXPECT_EQ(ProgPages[1]->Blocks[0]->sno, kSpinLeft);
 
   // Saved as another file of that folder: the call follows it there; saved
@@ -628,7 +628,7 @@ TEST_F(PageFileTest, OpenAsksAboutTheCurrentPage) {
   EXPECT_TRUE(dialogs_.empty());
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "M43");
-  EXPECT_EQ(main->BlockCount, 1);
+  EXPECT_EQ(main->BlockCount(), 1);
 }
 
 // ------------------------------------------------------------------ sub-programs
@@ -652,7 +652,7 @@ TEST_F(PageFileTest, LoadSubProgramFindsTheFileInTheProgramFolderAndKeepsEdits) 
   // A call written on Windows: only the name counts.
   ASSERT_TRUE(main_->LoadSubProgram(3, "C:\\Users\\pupil\\Q-Weave\\Turn"));
   TfrmProg* sub = ProgPages[3];
-  ASSERT_EQ(sub->BlockCount, 1);
+  ASSERT_EQ(sub->BlockCount(), 1);
   EXPECT_EQ(sub->StatusText(2), work_ + "Turn");
   // Nothing outside the program folder is reached through a call.
   WriteFileBytes(dir_->path() + "Outside.Qwf", ReadFileBytes(work_ + "Turn.Qwf"));
@@ -665,12 +665,12 @@ TEST_F(PageFileTest, LoadSubProgramFindsTheFileInTheProgramFolderAndKeepsEdits) 
   ClearBoxes();
   QueueAnswer(IDNO);
   EXPECT_FALSE(main_->LoadSubProgram(3, "Turn"));
-  EXPECT_EQ(sub->BlockCount, 2);
+  EXPECT_EQ(sub->BlockCount(), 2);
   EXPECT_TRUE(sub->Modified);
   ASSERT_EQ(Boxes().size(), 1u);
   QueueAnswer(IDYES);
   EXPECT_TRUE(main_->LoadSubProgram(3, "Turn"));
-  EXPECT_EQ(sub->BlockCount, 1);
+  EXPECT_EQ(sub->BlockCount(), 1);
 }
 
 // ------------------------------------------------------------------ folders, command line

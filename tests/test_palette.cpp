@@ -125,11 +125,11 @@ TEST_F(Palette, ArmingReleasingAndTheCursor) {
   EXPECT_FALSE(main_->btnWhile->isChecked());
   EXPECT_EQ(ScreenCursor(), crDefault);
   QTest::mouseClick(MainPage()->pnlLayout, Qt::LeftButton, {}, QPoint(300, 40));
-  EXPECT_EQ(MainPage()->BlockCount, 0);
+  EXPECT_EQ(MainPage()->BlockCount(), 0);
 
   QTest::mouseClick(main_->btnWait, Qt::LeftButton);
   QTest::mouseClick(MainPage()->pnlLayout, Qt::LeftButton, {}, QPoint(300, 40));
-  EXPECT_EQ(MainPage()->BlockCount, 1);
+  EXPECT_EQ(MainPage()->BlockCount(), 1);
   EXPECT_FALSE(main_->btnWait->isChecked());
   EXPECT_EQ(ScreenCursor(), crDefault);
 }
@@ -139,11 +139,11 @@ TEST_F(Palette, PressingAPaletteButtonDropsTheClipboard) {
   page->ppEditMenuTag = 0;
   page->pmCopyClick();
   ASSERT_EQ(ClipCount, 1);
-  ASSERT_TRUE(page->Blocks[0]->btnStruct->isChecked());
+  ASSERT_TRUE(page->Controls[0].btnStruct->isChecked());
   QTest::mouseClick(main_->btnVar, Qt::LeftButton);
   EXPECT_EQ(ClipCount, 0);
   EXPECT_FALSE(page->pmCopy->isChecked());
-  EXPECT_FALSE(page->Blocks[0]->btnStruct->isChecked());
+  EXPECT_FALSE(page->Controls[0].btnStruct->isChecked());
   EXPECT_EQ(ScreenCursor(), crDrag);
 }
 
@@ -154,7 +154,7 @@ TEST_F(Palette, FlowStyleChosenInTheFlowStyleChangesNothing) {
   page->SetModified(true);
   main_->mmQWeave->trigger();
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(page->BlockCount, 3);
+  EXPECT_EQ(page->BlockCount(), 3);
   EXPECT_TRUE(page->Modified);
   EXPECT_TRUE(main_->mmQWeave->isChecked());
   EXPECT_FALSE(EdtStyle);
@@ -171,7 +171,7 @@ TEST_F(Palette, SwitchToCCodeAsksAboutAModifiedPageWithBlocks) {
   EXPECT_EQ(Boxes()[0].flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_TRUE(main_->mmQWeave->isChecked());
   EXPECT_FALSE(EdtStyle);
-  EXPECT_EQ(page->BlockCount, 2);
+  EXPECT_EQ(page->BlockCount(), 2);
   EXPECT_TRUE(PageOpen[2]);
 
   QueueAnswer(IDYES);
@@ -179,7 +179,7 @@ TEST_F(Palette, SwitchToCCodeAsksAboutAModifiedPageWithBlocks) {
   EXPECT_TRUE(EdtStyle);
   EXPECT_TRUE(main_->mmCode->isChecked());
   EXPECT_TRUE(page->memoCode->toPlainText().contains(QStringLiteral("void user_main(void)")));  // a new C page
-  EXPECT_EQ(page->BlockCount, MemoLineCount(page->memoCode));
+  EXPECT_EQ(page->BlockCount(), MemoLineCount(page->memoCode));
   EXPECT_FALSE(page->Modified);
   EXPECT_FALSE(PageOpen[2]);
   EXPECT_TRUE(main_->pnlFunction->isHidden());
@@ -209,13 +209,13 @@ TEST_F(Palette, SwitchBackToTheFlowStyle) {
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(EdtStyle);
   EXPECT_TRUE(main_->mmCode->isChecked());
-  EXPECT_EQ(page->BlockCount, 3);
+  EXPECT_EQ(page->BlockCount(), 3);
 
   QueueAnswer(IDYES);
   main_->mmQWeave->trigger();
   EXPECT_FALSE(EdtStyle);
   EXPECT_TRUE(main_->mmQWeave->isChecked());
-  EXPECT_EQ(page->BlockCount, 0);
+  EXPECT_EQ(page->BlockCount(), 0);
   EXPECT_FALSE(page->Modified);
   EXPECT_TRUE(page->memoCode->toPlainText().isEmpty());
   EXPECT_TRUE(page->memoCode->isHidden());
