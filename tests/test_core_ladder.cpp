@@ -46,4 +46,17 @@ TEST(CoreLadder, CoreIncludesOnlyCoreWidgetFreePlatformAndLibraries) {
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
 
+// The block record, the rules and the page document are data: they name no
+// control of a page window, not even through a forward declaration.
+TEST(CoreLadder, BlockModelNamesNoControls) {
+  const QRegularExpression declaration(QStringLiteral(R"re(^\s*(class|struct)\s+\w+\s*;)re"),
+                                       QRegularExpression::MultilineOption);
+  for (const char* name : {"QWeave.h", "BlockRules.h", "PageDoc.h"}) {
+    QFile file(QStringLiteral(QWEAVE_SOURCE_DIR "/core/") + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QRegularExpressionMatch match = declaration.match(QString::fromUtf8(file.readAll()));
+    EXPECT_FALSE(match.hasMatch()) << name << ": " << match.captured(0).toStdString();
+  }
+}
+
 }  // namespace
