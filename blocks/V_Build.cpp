@@ -56,12 +56,11 @@ class PageWindows : public CodeGen::PageAccess {
   CodeGen::PageRef Page(int page) override {
     TfrmProg* form = frmMain ? frmMain->Page(page) : nullptr;
     if (!form) return {};
-    return {form->Doc.Data(), form->FlowCount(), form->windowTitle(), form->StatusText(2)};
+    return {form->Doc.Data(), form->FlowCount(), form->windowTitle(), form->Doc.Path};
   }
   bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
     if (TfrmProg* open = frmMain->Page(page)) {
       doc = open->Doc;
-      doc.Path = open->StatusText(2);
       return true;
     }
     const QString path = SubProgramPath(fileName, DatPath_);
@@ -71,7 +70,7 @@ class PageWindows : public CodeGen::PageAccess {
   bool ReloadMain() override {
     CurPage = 0;
     TfrmProg* main = frmMain->Page(0);
-    return main && main->LoadPage(main->StatusText(2));
+    return main && main->LoadPage(main->Doc.Path);
   }
 };
 
@@ -182,7 +181,7 @@ void TfrmBuild::FormShow() {
   MoveOnScreen(this, QPoint(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2));
 
   TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  ProgFile = page ? page->StatusText(2) : QString();
+  ProgFile = page ? page->Doc.Path : QString();
   pnlQwfFname->setText(ExtractFileName(ProgFile));
   BuildDir = DefaultBuildDir();
 
@@ -469,7 +468,7 @@ void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {
     TfrmProg* page = frmMain ? frmMain->Page(p) : nullptr;
     if (page && page->memoCodeView == memo) {
       CodeGen::Listing listing(true, TAB_Spc_);
-      CodeGen::GenerateViewSource({page->Doc.Data(), page->FlowCount(), page->windowTitle(), page->StatusText(2)},
+      CodeGen::GenerateViewSource({page->Doc.Data(), page->FlowCount(), page->windowTitle(), page->Doc.Path},
                                   page->Tag, BoardSetup, listing);
       ShowListing(memo, listing);
       return;
@@ -507,7 +506,7 @@ void TfrmBuild::AddCodeLine(int level, const QString& text, QPlainTextEdit* memo
 bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
   if (!WriteDefineHeader()) return false;
   TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  const QString source = page ? page->StatusText(2) : QString();
+  const QString source = page ? page->Doc.Path : QString();
   const QString target = BuildDir + QStringLiteral("User.c");
   QFile copy(target);
   if (source.isEmpty() || !CopyReplacing(source, target) || !copy.open(QIODevice::ReadOnly)) {

@@ -30,7 +30,7 @@ void Warn(const char* text) { AppMessageBox(QLatin1String(text), QStringLiteral(
 // The file path a page was loaded from or saved to ("" for none).
 QString PagePath(int page) {
   TfrmProg* form = (page >= 0 && page < kMaxPages && PageOpen[page]) ? ProgPages[page] : nullptr;
-  return form ? form->StatusText(2) : QString();
+  return form ? form->Doc.Path : QString();
 }
 
 // Two paths of one flow file, the extension of the name aside.

@@ -53,8 +53,8 @@ void TfrmMain::mmBuildClick() {
     ~Running() { g_buildRunning = false; }
   } running;
 
-  if (BuildJob == 0 && page->StatusText(2).isEmpty())
-    page->sBar->SetText(2, JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo)));
+  if (BuildJob == 0 && page->Doc.Path.isEmpty())
+    page->ShowPath(JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo)));
   if (!SaveBeforeBuild()) return;
 
   if (ShowModal(frmBuild) == mrOk) {
@@ -74,7 +74,7 @@ bool TfrmMain::SaveBeforeBuild() {
     if (!page || !page->Modified) continue;
     if (page->isMinimized() || page->isMaximized()) page->showNormal();
     page->show();
-    const QString path = page->StatusText(2);
+    const QString path = page->Doc.Path;
     if (path.isEmpty()) {
       CurPage = p;
       SaveFlowFile();
@@ -102,7 +102,7 @@ bool TfrmMain::SaveBeforeBuild() {
   }
   CurPage = 0;
   TfrmProg* main = Page(0);
-  dlgSaveFileName = main ? RemoveFileExt(main->StatusText(2)) + QStringLiteral(".") + kFlowExt : QString();
+  dlgSaveFileName = main ? RemoveFileExt(main->Doc.Path) + QStringLiteral(".") + kFlowExt : QString();
   return true;
 }
 

@@ -94,7 +94,7 @@ bool TfrmMain::OpenCodeFile() {
 
   main->memoCode->setPlainText(text);
   main->CodeLines = MemoLineCount(main->memoCode);
-  main->sBar->SetText(2, path);
+  main->ShowPath(path);
   main->SetPageCaption(ExtractFileName(path));
   main->SetModified(false);
   DatPath_ = ExtractFilePath(path);
@@ -114,7 +114,7 @@ bool TfrmMain::OpenCodeFile() {
 bool TfrmMain::SaveCodeFile() {
   TfrmProg* main = Page(0);
   if (!main) return false;
-  QString name = main->StatusText(2);
+  QString name = main->Doc.Path;
   if (name.isEmpty()) name = JoinPath(DatPath_, DefaultMainName(NewFileNo));
 
   FileDialogCall call;
@@ -133,7 +133,7 @@ bool TfrmMain::SaveCodeFile() {
     return false;
   }
   main->SetModified(false);
-  main->sBar->SetText(2, chosen);
+  main->ShowPath(chosen);
   main->SetPageCaption(ExtractFileName(chosen));
   DatPath_ = ExtractFilePath(chosen);
   FileAgeStamp = FileAge(chosen);
@@ -156,7 +156,7 @@ bool TfrmMain::SaveCodeBeforeBuild() {
   CurPage = 0;
   TfrmProg* main = Page(0);
   if (!main) return false;
-  QString path = main->StatusText(2);
+  QString path = main->Doc.Path;
   SetupFlags.userIntr = HasInterruptSub();
   if (path.isEmpty()) {
     SaveCodeFile();
@@ -179,7 +179,7 @@ bool TfrmMain::SaveCodeBeforeBuild() {
     return false;
   }
   main->SetModified(false);
-  main->sBar->SetText(2, path);
+  main->ShowPath(path);
   main->SetPageCaption(ExtractFileName(path));
   dlgSaveFileName = path;
   FileAgeStamp = FileAge(path);

@@ -98,14 +98,14 @@ void TfrmMain::mmNewClick() {
   TfrmProg* page = Page(CurPage);
   if (!page || HandOffRefuses()) return;
   if (CurPage == 0) {
-    const int after = NewFileNoAfter(page->StatusText(2));
+    const int after = NewFileNoAfter(page->Doc.Path);
     if (after >= 0) {
       NewFileNo = after;
       NewFileNo = NextNewFileNo();
     }
   }
   if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, kMsgDiscardChanges)) return;
-  page->sBar->SetText(2, QString());
+  page->ShowPath(QString());
 
   DefaultSetup(NewResetsSetup());
 
@@ -205,7 +205,7 @@ bool TfrmMain::OpenFlowFile() {
 bool TfrmMain::SaveFlowFile() {
   TfrmProg* page = Page(CurPage);
   if (!page) return false;
-  QString name = page->StatusText(2);
+  QString name = page->Doc.Path;
   if (name.isEmpty())
     name = JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo));
 
@@ -237,7 +237,7 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
   const int page = CurPage;
   // In the Main program's folder the calls hold the name alone; a file saved
   // elsewhere keeps its whole path, so that the calls still find it.
-  const QString mainPath = main->StatusText(2);
+  const QString mainPath = main->Doc.Path;
   const QString programFolder = mainPath.isEmpty() ? DatPath_ : ExtractFilePath(mainPath);
   const QString name = ExtractFilePath(path) == programFolder ? BaseFileName(path) : path;
   for (int i = 0; i < main->Doc.Count(); ++i) {

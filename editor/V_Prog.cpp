@@ -318,6 +318,11 @@ void TfrmProg::ShowCaretPos() {
 
 QString TfrmProg::StatusText(int panel) const { return sBar->Text(panel); }
 
+void TfrmProg::ShowPath(const QString& path) {
+  Doc.Path = path;
+  sBar->SetText(2, path);
+}
+
 void TfrmProg::SetModified(bool flag) {
   Modified = flag;
   if (flag) {
@@ -328,7 +333,7 @@ void TfrmProg::SetModified(bool flag) {
   } else {
     sBar->SetText(0, QString());
     sBar->SetText(1, QString());
-    sBar->SetText(2, QString());
+    ShowPath(QString());
     if (Tag == 0) {
       NewFileNo = frmMain->NextNewFileNo();
       SetPageCaption(QString::asprintf("NewFile-%02d", NewFileNo));

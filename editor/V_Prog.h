@@ -164,6 +164,8 @@ class TfrmProg : public QMdiSubWindow {
   // Status texts and captions.
   void SetModified(bool flag);
   void SetPageCaption(const QString& name);
+  // The page's file: kept in the document and shown in status panel 2.
+  void ShowPath(const QString& path);
   void UpdateSaveButton();
   void ShowBlockPos(int index);
   void ShowCaretPos();

@@ -26,7 +26,7 @@ bool TfrmProg::SavePage(const QString& path) {
     ReportSaveError(path, reason);
     return false;
   }
-  sBar->SetText(2, path);
+  ShowPath(path);
   return true;
 }
 
@@ -38,7 +38,7 @@ bool TfrmProg::LoadPage(const QString& path) {
   steps.read = [&] {
     busy.emplace();
     ClearPage();
-    sBar->SetText(2, path);
+    ShowPath(path);
   };
   steps.loaded = [&] {
     SetPageCaption(BaseFileName(path));

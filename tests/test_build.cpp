@@ -666,7 +666,7 @@ TEST_F(BuildTest, CopyCodeSourceListsTheCFile) {
   TAB_Spc_ = 3;
   const QString file = DatPath_ + "Hand.c";
   WriteFileBytes(file, "// \x95\x5C\x8E\xA6\r\nvoid user_main(void)\r\n{\r\n\tmotor(1, 1);\n}");
-  MainPage()->sBar->SetText(2, file);
+  MainPage()->ShowPath(file);
   frmBuild->BuildDir = buildDir_;
   ASSERT_TRUE(frmBuild->CopyCodeSource(frmBuild->memoBuild));
   EXPECT_EQ(frmBuild->memoBuild->toPlainText(),
@@ -675,7 +675,7 @@ TEST_F(BuildTest, CopyCodeSourceListsTheCFile) {
   EXPECT_TRUE(QFileInfo::exists(buildDir_ + "V_Type.h"));
 
   // A C file that cannot be read stops the build.
-  MainPage()->sBar->SetText(2, DatPath_ + "Gone.c");
+  MainPage()->ShowPath(DatPath_ + "Gone.c");
   ClearBoxes();
   EXPECT_FALSE(frmBuild->CopyCodeSource(frmBuild->memoBuild));
   ASSERT_TRUE(BoxShown("File Error"));

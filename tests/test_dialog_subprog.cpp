@@ -26,7 +26,7 @@ class SubProgTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    MainPage()->sBar->SetText(2, dir_->file("Robot.Qwf"));
+    MainPage()->ShowPath(dir_->file("Robot.Qwf"));
     SetupFlags.userIntr = false;
   }
   // Answers the file dialog with `path` and clicks the file button.
@@ -47,7 +47,7 @@ class SubProgTest : public MainWindowTest {
   // Opens Sub-n with `path` as its file and makes it the current page.
   void OnSubPage(int n, const QString& path) {
     main_->OpenPage(n);
-    ProgPages[n]->sBar->SetText(2, path);
+    ProgPages[n]->ShowPath(path);
     CurPage = n;
   }
   QStringList Warnings() const {

@@ -309,9 +309,11 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
 TEST_F(PageFileTest, LoadFailuresLeaveTheRightPage) {
   TfrmProg* page = MainPage();
   Fill(page, {{kWait, kWait, 10, 0, 0, "keep"}});
-  // Missing file: the page is unchanged.
+  page->ShowPath(work_ + "Kept.Qwf");
+  // Missing file: the page is unchanged; the panel tells, the page keeps its file.
   EXPECT_FALSE(page->LoadPage(work_ + "Missing"));
   EXPECT_EQ(page->StatusText(2), "Can't Open ... " + work_ + "Missing.Qwf");
+  EXPECT_EQ(page->Doc.Path, work_ + "Kept.Qwf");
   EXPECT_EQ(page->BlockCount(), 1);
   EXPECT_TRUE(Boxes().empty());
   // Not a flow file: unchanged, and said so.
@@ -426,7 +428,7 @@ TEST_F(PageFileTest, NewOnMainEmptiesItAndClosesEverySubPage) {
   Fill(OpenSub(1), {{kWait, kWait, 1, 0, 0, ""}});
   OpenSub(5);
   CurPage = 0;
-  MainPage()->sBar->SetText(2, work_ + "NewFile-07.Qwf");
+  MainPage()->ShowPath(work_ + "NewFile-07.Qwf");
   WriteFileBytes(work_ + "NewFile-00.Qwf", "x");
   QTest::mouseClick(main_->btnNew, Qt::LeftButton);
   EXPECT_EQ(MainPage()->BlockCount(), 0);
@@ -462,7 +464,7 @@ TEST_F(PageFileTest, NewOnASubPageResetsItAndThePagesAfterIt) {
 TEST_F(PageFileTest, NewAsksBeforeDiscardingEdits) {
   TfrmProg* main = MainPage();
   Fill(main, {{kWait, kWait, 1, 0, 0, ""}});
-  main->sBar->SetText(2, work_ + "Robot.Qwf");
+  main->ShowPath(work_ + "Robot.Qwf");
   main->SetModified(true);
   QueueAnswer(IDNO);
   main_->mmNewClick();
