@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/TestEnv.h"
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "core/QWeave.h"
 
 namespace {

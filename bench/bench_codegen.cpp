@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "blocks/BuildSource.h"
-#include "blocks/CodeGen.h"
+#include "core/BuildSource.h"
+#include "core/CodeGen.h"
 #include "blocks/V_Build.h"
-#include "editor/FlowFile.h"
+#include "core/FlowFile.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/Application.h"

@@ -22,10 +22,10 @@
 
 #include <algorithm>
 
-#include "blocks/BuildSource.h"
-#include "blocks/CodeGen.h"
+#include "core/BuildSource.h"
+#include "core/CodeGen.h"
 #include "core/FileNames.h"
-#include "editor/PageLoad.h"
+#include "core/PageLoad.h"
 #include "core/Settings.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
@@ -64,7 +64,7 @@ class PageWindows : public CodeGen::PageAccess {
       return true;
     }
     const QString path = SubProgramPath(fileName, DatPath_);
-    return !path.isEmpty() && LoadFlowDocument(path, doc) == PageLoad::Loaded;
+    return !path.isEmpty() && LoadFlowDocument(path, doc, *frmMain) == PageLoad::Loaded;
   }
   void CloseSubProgram(int page) override { frmMain->ClosePage(page); }
   bool ReloadMain() override {

@@ -9,7 +9,7 @@
 
 #include "blocks/DialogKit.h"
 #include "core/BlockCodecs.h"
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"

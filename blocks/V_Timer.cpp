@@ -12,7 +12,7 @@
 
 #include "blocks/DialogKit.h"
 #include "core/BlockCodecs.h"
-#include "editor/LanguageLists.h"
+#include "core/LanguageLists.h"
 #include "platform/Forms.h"
 #include "core/CommonText.h"
 #include "core/Globals.h"

@@ -13,8 +13,8 @@
 
 #include "blocks/DialogKit.h"
 #include "core/BlockCodecs.h"
-#include "editor/Captions.h"
-#include "editor/LanguageLists.h"
+#include "core/Captions.h"
+#include "core/LanguageLists.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
 #include "shared/Glyphs.h"

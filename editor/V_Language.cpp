@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AppPaths.h"
-#include "editor/FlowFile.h"
+#include "shared/FileBoxes.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 

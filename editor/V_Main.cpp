@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "editor/Edition.h"
-#include "editor/LanguageLists.h"
+#include "core/LanguageLists.h"
 #include "core/LangList.h"
 #include "editor/PaletteButton.h"
 #include "core/Settings.h"
@@ -49,6 +49,7 @@ QPixmap LoadPicture(const QString& path) {
 
 TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   frmMain = this;
+  MainFrame = this;
   setObjectName(QStringLiteral("frmMain"));
   CreateMenus();
   client_ = new QWidget(this);
@@ -84,6 +85,7 @@ TfrmMain::~TfrmMain() {
     ProgPages[page] = nullptr;
   }
   if (frmMain == this) frmMain = nullptr;
+  if (MainFrame == this) MainFrame = nullptr;
 }
 
 // --- Construction of the controls ---------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "shared/MainFrame.h"
+
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -21,11 +23,16 @@ class TPaletteButton;
 class TStatusPanels;
 struct QWEAVE;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TMainFrame {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* owner = nullptr);
   ~TfrmMain() override;
+
+  // TMainFrame (V_MainFrame.cpp).
+  void ShowSetupButton(bool shown) override;
+  void ShowLcdButton(bool shown) override;
+  bool ShowFileMessage(const FileMessage& message) override;
 
   int Tag = 0;  // 1 once the first activation has run
 

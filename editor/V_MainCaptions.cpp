@@ -1,5 +1,5 @@
 // Captions and glyphs of blocks on the pages.
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "core/Globals.h"

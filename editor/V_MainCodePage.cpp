@@ -6,12 +6,12 @@
 #include <QSplitter>
 #include <algorithm>
 
-#include "blocks/CodeGen.h"
+#include "core/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
 #include "core/CodePage.h"
 #include "core/FileNames.h"
-#include "editor/FlowFile.h"
+#include "shared/FileBoxes.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
 #include "editor/V_Prog.h"

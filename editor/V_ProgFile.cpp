@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "core/FileNames.h"
-#include "editor/FlowFile.h"
-#include "editor/PageLoad.h"
+#include "core/FlowFile.h"
+#include "core/PageLoad.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/FileSave.h"
+#include "shared/FileBoxes.h"
 #include "platform/StatusBar.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
@@ -51,5 +52,5 @@ bool TfrmProg::LoadPage(const QString& path) {
     ShowBlockPos(BlockCount() - 1);
     if (doc.Modified) SetModified(true);
   };
-  return LoadFlowDocument(path, doc, steps) == PageLoad::Loaded;
+  return LoadFlowDocument(path, doc, *frmMain, steps) == PageLoad::Loaded;
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/CodeGen.h"
+#include "core/CodeGen.h"
 #include "core/SetupCodec.h"
-#include "editor/Captions.h"
-#include "editor/FlowFile.h"
+#include "core/Captions.h"
+#include "core/FlowFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "core/SetupData.h"
 

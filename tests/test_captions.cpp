@@ -9,7 +9,7 @@
 #include <set>
 
 #include "tests/support/TestEnv.h"
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "shared/Glyphs.h"
 #include "core/QWeave.h"
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "blocks/BuildSource.h"
-#include "blocks/CodeGen.h"
-#include "editor/Captions.h"
+#include "core/BuildSource.h"
+#include "core/CodeGen.h"
+#include "core/Captions.h"
 #include "platform/Cp932.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/TestEnv.h"

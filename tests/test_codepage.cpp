@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 
-#include "blocks/CodeGen.h"
+#include "core/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "core/CodePage.h"
 #include "core/FileNames.h"

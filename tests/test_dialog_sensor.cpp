@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "blocks/V_Sensor.h"
-#include "editor/LanguageLists.h"
+#include "core/LanguageLists.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"

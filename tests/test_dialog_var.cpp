@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "blocks/V_Variable.h"
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "core/FileNames.h"
-#include "editor/FlowFile.h"
+#include "core/FlowFile.h"
+#include "shared/FileBoxes.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/Application.h"
@@ -256,7 +257,7 @@ TEST(FlowFileReader, DamagedLinesAreSkippedAndNamed) {
   EXPECT_EQ(data.damagedLines, (std::vector<int>{3, 4, 5, 6, 8}));
 
   BoxRecorder boxes;
-  ReportDamagedLines("/x/A.Qwf", data);
+  ShowFileBox(*DamagedLinesMessage("/x/A.Qwf", data));
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].caption, "File Error");
   EXPECT_TRUE(boxes.calls[0].text.contains("3, 4, 5, 6, 8"));
@@ -367,7 +368,7 @@ TEST(FlowFileOlder, AskBeforeConvertingAndWarnAboutOtherBoards) {
     boxes.answer = c.answer;
     FlowFileData data;
     ASSERT_TRUE(ParseFlowFile(c.title + "\r\n", data));
-    EXPECT_EQ(AcceptFlowFile(data), c.accepted) << c.title.constData();
+    EXPECT_EQ(AcceptFlowFile(data, ShowFileBox), c.accepted) << c.title.constData();
     ASSERT_EQ(boxes.calls.size(), c.texts.size()) << c.title.constData();
     for (size_t i = 0; i < c.texts.size(); ++i) {
       EXPECT_TRUE(boxes.calls[i].text.startsWith(c.texts[i])) << c.title.constData();
@@ -385,7 +386,7 @@ TEST(FlowFileOlder, AskBeforeConvertingAndWarnAboutOtherBoards) {
   BoxRecorder boxes;
   FlowFileData data;
   ASSERT_TRUE(ParseFlowFile("Title:Main - [ A ]\r\n", data));
-  AcceptFlowFile(data);
+  AcceptFlowFile(data, ShowFileBox);
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_TRUE(boxes.calls[0].text.endsWith(QString::fromUtf8("「はい」で開く、「いいえ」で中止します。")));
   LangNo = 2;

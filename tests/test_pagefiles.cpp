@@ -19,8 +19,8 @@
 #include "editor/BlockButton.h"
 #include "core/FileNames.h"
 #include "editor/PageWidgets.h"
-#include "editor/FlowFile.h"
-#include "editor/PageLoad.h"
+#include "core/FlowFile.h"
+#include "core/PageLoad.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_MsgBox.h"
@@ -268,7 +268,7 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
   main_->btnLcd->hide();
 
   TPageDoc doc;
-  ASSERT_EQ(LoadFlowDocument(work_ + "Doc", doc), PageLoad::Loaded);
+  ASSERT_EQ(LoadFlowDocument(work_ + "Doc", doc, *main_), PageLoad::Loaded);
   EXPECT_EQ(doc.Path, work_ + "Doc");
   EXPECT_TRUE(doc.Modified);
   struct Expected {
@@ -296,13 +296,13 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
   // A file that is not read leaves the document as it was; a declined older
   // file leaves it empty.
   WriteFileBytes(work_ + "Junk.Qwf", "no title\r\n");
-  EXPECT_EQ(LoadFlowDocument(work_ + "Junk", doc), PageLoad::NotRead);
-  EXPECT_EQ(LoadFlowDocument(work_ + "Missing", doc), PageLoad::NotRead);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Junk", doc, *main_), PageLoad::NotRead);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Missing", doc, *main_), PageLoad::NotRead);
   EXPECT_EQ(doc.Count(), 5);
   WriteFileBytes(work_ + "Older.Qwf", "Title:Sub-4 [ Older ] Q-Weave [ Ver.20130101 ]\r\n"
                                       "[0001]:sno:29,cno:29,val:000250-000000,cmt:\r\n");
   QueueAnswer(IDNO);
-  EXPECT_EQ(LoadFlowDocument(work_ + "Older", doc), PageLoad::Declined);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Older", doc, *main_), PageLoad::Declined);
   EXPECT_EQ(doc.Count(), 0);
 }
 

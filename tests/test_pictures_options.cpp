@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/LanguageLists.h"
+#include "core/LanguageLists.h"
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"

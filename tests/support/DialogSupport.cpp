@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <QTest>
 
-#include "blocks/BuildSource.h"
-#include "blocks/CodeGen.h"
+#include "core/BuildSource.h"
+#include "core/CodeGen.h"
 #include "blocks/CommandDialog.h"
 #include "blocks/DialogKit.h"
 #include "blocks/V_Condition.h"

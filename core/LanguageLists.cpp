@@ -1,4 +1,4 @@
-#include "editor/LanguageLists.h"
+#include "core/LanguageLists.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 // page documents; no window is opened for them.
 #include <QString>
 
-#include "blocks/CodeGen.h"
+#include "core/CodeGen.h"
 #include "core/PageDoc.h"
 
 namespace CodeGen {

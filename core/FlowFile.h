@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/QWeave.h"
@@ -79,14 +81,26 @@ QByteArray FlowFileBytes(const QString& pageCaption, const QString& mainCaption,
                          const QString (&connNames)[kConnCount], const TSetupRec& setup,
                          const QWEAVE* const* blocks, int count);
 
-// What loading asks and tells, through the message-box seam.
-// Warns about a file of another board (markers 1 to 3); asks before an older
-// file is converted. False when the user declines the conversion.
-bool AcceptFlowFile(const FlowFileData& data);
-void ReportNotFlowFile(const QString& file);
-void ReportDamagedLines(const QString& file, const FlowFileData& data);
-// The "File Error" box of a failed save.
-void ReportSaveError(const QString& path, const QString& reason);
+// What loading and saving tell the user, for the window side to show: a box
+// with the warning icon and OK, or Yes and No when it is a question.
+struct FileMessage {
+  QString text;
+  QString caption;
+  bool question = false;
+};
+// Shows a message and answers true when the user goes ahead (Yes to a
+// question; a notice always goes ahead).
+using ShowFileMessageFn = std::function<bool(const FileMessage&)>;
+
+// Warns through `show` about a file of another board (markers 1 to 3); asks
+// before an older file is converted. False when the user declines the
+// conversion.
+bool AcceptFlowFile(const FlowFileData& data, const ShowFileMessageFn& show);
+FileMessage NotFlowFileMessage(const QString& file);
+// The notice about skipped lines; none when every line was read.
+std::optional<FileMessage> DamagedLinesMessage(const QString& file, const FlowFileData& data);
+// The "File Error" notice of a failed save.
+FileMessage SaveErrorMessage(const QString& path, const QString& reason);
 
 // Set-up effects of loading.
 // The option flags that a loaded block turns on (none are cleared). True when

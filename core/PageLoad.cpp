@@ -1,24 +1,14 @@
-#include "editor/PageLoad.h"
-
-#include <QAction>
-#include <QPushButton>
+#include "core/PageLoad.h"
 
 #include "core/SetupCodec.h"
 #include "core/FileNames.h"
-#include "editor/FlowFile.h"
-#include "editor/PaletteButton.h"
-#include "editor/V_Main.h"
+#include "core/FlowFile.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
 
 namespace {
 
-void ShowSetupButton(bool shown) {
-  frmMain->mmSetupButton->setChecked(shown);
-  frmMain->btnSetup->setVisible(shown);
-}
-
-void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc) {
+void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc, TPageLoadFront& front) {
   if (mainFile) {
     SetupRec.cno = record.cno;
     SetupRec.cmt = record.cmt;
@@ -28,7 +18,7 @@ void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc) {
   }
   const int val[3] = {record.val1, record.val2, record.val3};
   DecodeSetupVal(record.cno, val);
-  if (const int wanted = SetupButtonAfterSetupRecord(); wanted != 0) ShowSetupButton(wanted > 0);
+  if (const int wanted = SetupButtonAfterSetupRecord(); wanted != 0) front.ShowSetupButton(wanted > 0);
   // Written by an older release: the next save writes the present layout.
   if (!record.numberedZero) doc.Modified = true;
 }
@@ -47,13 +37,13 @@ QWEAVE BlockOfRecord(const FlowRecord& r) {
 
 }  // namespace
 
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const PageLoadSteps& steps) {
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front, const PageLoadSteps& steps) {
   const QString file = FlowFileToOpen(path);
   FlowFileData data;
   const FlowReadResult read = ReadFlowFile(file, data);
   if (read != FlowReadResult::Ok) {
     if (steps.notRead) steps.notRead(file);
-    if (read == FlowReadResult::NotFlowFile) ReportNotFlowFile(file);
+    if (read == FlowReadResult::NotFlowFile) front.ShowFileMessage(NotFlowFileMessage(file));
     return PageLoad::NotRead;
   }
   if (steps.read) steps.read();
@@ -61,26 +51,27 @@ PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const PageLoadStep
   doc.Clear();
   doc.Path = path;
   doc.Modified = false;
-  ShowSetupButton(false);
+  front.ShowSetupButton(false);
   if (ProductNo < 3) {
     SetupFlags.useLcd = false;
-    frmMain->btnLcd->hide();
+    front.ShowLcdButton(false);
   }
-  if (!AcceptFlowFile(data)) return PageLoad::Declined;
+  if (!AcceptFlowFile(data, [&front](const FileMessage& m) { return front.ShowFileMessage(m); }))
+    return PageLoad::Declined;
 
   if (data.isMain)
     for (int k = 0; k < kConnCount; ++k)
       if (data.connNameSet[k]) ConnName[k] = data.connName[k];
   for (const FlowRecord& record : data.records) {
     if (record.isSetup()) {
-      TakeSetupRecord(record, data.isMain, doc);
+      TakeSetupRecord(record, data.isMain, doc, front);
       continue;
     }
     doc.Append(BlockOfRecord(record));
-    if (SetFlagsForBlock(record)) frmMain->btnLcd->show();
+    if (SetFlagsForBlock(record)) front.ShowLcdButton(true);
   }
   if (steps.loaded) steps.loaded();
-  if (SetupButtonWantedByFlags()) ShowSetupButton(true);
-  ReportDamagedLines(file, data);
+  if (SetupButtonWantedByFlags()) front.ShowSetupButton(true);
+  if (const auto damaged = DamagedLinesMessage(file, data)) front.ShowFileMessage(*damaged);
   return PageLoad::Loaded;
 }

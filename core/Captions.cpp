@@ -1,4 +1,4 @@
-#include "editor/Captions.h"
+#include "core/Captions.h"
 
 #include <QStringList>
 

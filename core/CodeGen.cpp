@@ -1,7 +1,7 @@
-#include "blocks/CodeGen.h"
+#include "core/CodeGen.h"
 
 #include "core/BlockCodecs.h"
-#include "editor/Captions.h"
+#include "core/Captions.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "core/CommonText.h"

@@ -1,12 +1,12 @@
-#include "editor/FlowFile.h"
+#include "core/FlowFile.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 
 #include "core/BlockCodecs.h"
 #include "platform/Cp932.h"
-#include "platform/Dialogs.h"
 #include "core/Globals.h"
 
 namespace {
@@ -218,33 +218,33 @@ const QString kFileErrorCaption = QStringLiteral("File Error");
 
 }  // namespace
 
-bool AcceptFlowFile(const FlowFileData& data) {
+bool AcceptFlowFile(const FlowFileData& data, const ShowFileMessageFn& show) {
   if (data.editionMarker >= 1 && data.editionMarker <= 3)
-    AppMessageBox(Msg(kMsgMadeForOtherBoard + data.editionMarker), QStringLiteral("Warning"), MB_OK | MB_ICONWARNING);
-  if (data.older && AppMessageBox(OlderFileQuestion(), Msg(kMsgAttention), MB_YESNO | MB_ICONWARNING) != IDYES) return false;
+    show({Msg(kMsgMadeForOtherBoard + data.editionMarker), QStringLiteral("Warning")});
+  if (data.older && !show({OlderFileQuestion(), Msg(kMsgAttention), true})) return false;
   return true;
 }
 
-void ReportNotFlowFile(const QString& file) {
+FileMessage NotFlowFileMessage(const QString& file) {
   const QString text = LangNo == 0 ? QStringLiteral("%1\r\nフロープログラムのファイルではありません。")
                                    : QStringLiteral("%1\r\nThis is not a flow-program file.");
-  AppMessageBox(text.arg(file), kFileErrorCaption, MB_OK | MB_ICONWARNING);
+  return {text.arg(file), kFileErrorCaption};
 }
 
-void ReportDamagedLines(const QString& file, const FlowFileData& data) {
-  if (data.damagedLines.empty()) return;
+std::optional<FileMessage> DamagedLinesMessage(const QString& file, const FlowFileData& data) {
+  if (data.damagedLines.empty()) return std::nullopt;
   QStringList numbers;
   for (size_t i = 0; i < data.damagedLines.size() && i < 10; ++i) numbers << QString::number(data.damagedLines[i]);
   if (data.damagedLines.size() > 10) numbers << QStringLiteral("...");
   const QString text = LangNo == 0 ? QStringLiteral("%1\r\n読み込めない行を読み飛ばしました（%2 行目）。")
                                    : QStringLiteral("%1\r\nLines that could not be read were skipped (line %2).");
-  AppMessageBox(text.arg(file, numbers.join(QStringLiteral(", "))), kFileErrorCaption, MB_OK | MB_ICONWARNING);
+  return FileMessage{text.arg(file, numbers.join(QStringLiteral(", "))), kFileErrorCaption};
 }
 
-void ReportSaveError(const QString& path, const QString& reason) {
+FileMessage SaveErrorMessage(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Can't Save ... ") + path;
   if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
-  AppMessageBox(text, kFileErrorCaption, MB_OK | MB_ICONWARNING);
+  return {text, kFileErrorCaption};
 }
 
 bool SetFlagsForBlock(const FlowRecord& r) {

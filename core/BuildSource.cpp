@@ -1,4 +1,4 @@
-#include "blocks/BuildSource.h"
+#include "core/BuildSource.h"
 
 #include <vector>
 

@@ -3,13 +3,14 @@
 // does besides the page's blocks: the working set-up takes the file's set-up
 // record and the option flags its blocks turn on (a Main file also its
 // connector names), the main window's set-up and LCD buttons follow, and the
-// questions and warnings about the file are asked. A page window creates its
-// controls from the document afterwards; the build reads sub-programs this way
-// without any window.
+// questions and warnings about the file are asked, both through the front that
+// the caller hands in. A page window creates its controls from the document
+// afterwards; the build reads sub-programs this way without any window.
 #include <functional>
 
 #include <QString>
 
+#include "core/FlowFile.h"
 #include "core/PageDoc.h"
 
 enum class PageLoad { NotRead, Declined, Loaded };
@@ -22,6 +23,17 @@ struct PageLoadSteps {
   std::function<void()> loaded;                      // `doc` holds the blocks, damaged lines not reported yet
 };
 
+// What loading shows outside the document, at the moments it happens.
+class TPageLoadFront {
+ public:
+  virtual ~TPageLoadFront() = default;
+  virtual void ShowSetupButton(bool shown) = 0;
+  virtual void ShowLcdButton(bool shown) = 0;
+  // A box about the file; true when the user goes ahead.
+  virtual bool ShowFileMessage(const FileMessage& message) = 0;
+};
+
 // `path` as a page names it (see FlowFileToOpen). A file of an older release
 // that is taken marks the document modified.
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, const PageLoadSteps& steps = {});
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front,
+                          const PageLoadSteps& steps = {});

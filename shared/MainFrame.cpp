@@ -1,0 +1,3 @@
+#include "shared/MainFrame.h"
+
+TMainFrame* MainFrame = nullptr;
