@@ -27,8 +27,6 @@
 #include "core/FileNames.h"
 #include "core/PageLoad.h"
 #include "core/Settings.h"
-#include "editor/V_Main.h"
-#include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -36,6 +34,7 @@
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
+#include "shared/MainFrame.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
 
@@ -53,25 +52,17 @@ const QString kFileError = QStringLiteral("File Error");
 // the Main page is read again from its file, as a build always did.
 class PageWindows : public CodeGen::PageAccess {
  public:
-  CodeGen::PageRef Page(int page) override {
-    TfrmProg* form = frmMain ? frmMain->Page(page) : nullptr;
-    if (!form) return {};
-    return {form->Doc.Data(), form->FlowCount(), form->windowTitle(), form->Doc.Path};
-  }
+  CodeGen::PageRef Page(int page) override { return MainFrame ? MainFrame->PageSource(page) : CodeGen::PageRef{}; }
   bool LoadSubProgram(int page, const QString& fileName, TPageDoc& doc) override {
-    if (TfrmProg* open = frmMain->Page(page)) {
-      doc = open->Doc;
+    if (const TPageDoc* open = MainFrame->PageDocument(page)) {
+      doc = *open;
       return true;
     }
     const QString path = SubProgramPath(fileName, DatPath_);
-    return !path.isEmpty() && LoadFlowDocument(path, doc, *frmMain) == PageLoad::Loaded;
+    return !path.isEmpty() && LoadFlowDocument(path, doc, *MainFrame) == PageLoad::Loaded;
   }
-  void CloseSubProgram(int page) override { frmMain->ClosePage(page); }
-  bool ReloadMain() override {
-    CurPage = 0;
-    TfrmProg* main = frmMain->Page(0);
-    return main && main->LoadPage(main->Doc.Path);
-  }
+  void CloseSubProgram(int page) override { MainFrame->ClosePage(page); }
+  bool ReloadMain() override { return MainFrame->ReloadMainPage(); }
 };
 
 QString ChangeFileExt(const QString& path, const QString& ext) { return RemoveFileExt(path) + ext; }
@@ -164,7 +155,7 @@ TfrmBuild::~TfrmBuild() {
   if (frmBuild == this) frmBuild = nullptr;
 }
 
-bool TfrmBuild::FlowStyle() const { return !frmMain || frmMain->mmQWeave->isChecked(); }
+bool TfrmBuild::FlowStyle() const { return !MainFrame || MainFrame->FlowStyle(); }
 
 QString TfrmBuild::DefaultBuildDir() const { return ExtractFilePath(NativePath(BatFile_)); }
 
@@ -180,8 +171,7 @@ void TfrmBuild::FormShow() {
   resize(width(), height);
   MoveOnScreen(this, QPoint(x(), screen.top() + screen.height() / 2 - frameGeometry().height() / 2));
 
-  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  ProgFile = page ? page->Doc.Path : QString();
+  ProgFile = MainFrame ? MainFrame->PageSource(CurPage).filePath : QString();
   pnlQwfFname->setText(ExtractFileName(ProgFile));
   BuildDir = DefaultBuildDir();
 
@@ -391,7 +381,7 @@ void TfrmBuild::ChooseBuildPath() {
   BatFile_ = chosen;
   BuildDir = ExtractFilePath(NativePath(chosen));
   sBar->SetText(1, BuildDir);
-  if (frmMain) frmMain->mmBuildPathName->setText(BuildDir);
+  if (MainFrame) MainFrame->ShowBuildPath(BuildDir);
   WriteIni();
 }
 
@@ -444,7 +434,7 @@ bool TfrmBuild::GenerateBuildSource() {
   PageWindows pages;
   CodeGen::BuildSettings settings;
   settings.buildDir = BuildDir;
-  settings.mainCaption = frmMain ? frmMain->windowTitle() : QString();
+  settings.mainCaption = MainFrame ? MainFrame->MainCaption() : QString();
   settings.powerOnRun = ckPwrOnRun->isChecked();
   settings.curPage = CurPage;
   settings.productNo = ProductNo;
@@ -464,38 +454,30 @@ void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {
     GenerateBuildSource();
     return;
   }
-  for (int p = 0; p < kMaxPages; ++p) {
-    TfrmProg* page = frmMain ? frmMain->Page(p) : nullptr;
-    if (page && page->memoCodeView == memo) {
+  for (int p = 0; MainFrame && p < kMaxPages; ++p) {
+    if (memo && MainFrame->PageCodeView(p) == memo) {
       CodeGen::Listing listing(true, TAB_Spc_);
-      CodeGen::GenerateViewSource({page->Doc.Data(), page->FlowCount(), page->windowTitle(), page->Doc.Path},
-                                  page->Tag, BoardSetup, listing);
+      CodeGen::GenerateViewSource(MainFrame->PageSource(p), p, BoardSetup, listing);
       ShowListing(memo, listing);
       return;
     }
   }
 }
 
-void TfrmBuild::UpdateCodeView(TfrmProg* page) {
-  if (page && page->memoCodeView->isVisible()) GenerateFlowSource(page->memoCodeView);
-}
-
 void TfrmBuild::WriteSourceHeader(QPlainTextEdit* memo) {
-  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  const bool raw = page && memo == page->memoCode;
+  const bool raw = MainFrame && memo == MainFrame->PageCodeMemo(CurPage);
   CodeGen::Listing listing(!raw, TAB_Spc_);
   CodeGen::SourceHeaderText header;
-  header.viewOnly = page && memo == page->memoCodeView;
-  header.title = page ? page->windowTitle() : QString();
-  header.mainCaption = frmMain ? frmMain->windowTitle() : QString();
+  header.viewOnly = MainFrame && memo == MainFrame->PageCodeView(CurPage);
+  header.title = MainFrame ? MainFrame->PageSource(CurPage).caption : QString();
+  header.mainCaption = MainFrame ? MainFrame->MainCaption() : QString();
   header.buildDir = BuildDir.isEmpty() ? DefaultBuildDir() : BuildDir;
   CodeGen::WriteSourceHeader(header, BoardSetup, listing);
   memo->setPlainText(listing.Text());
 }
 
 void TfrmBuild::AddCodeLine(int level, const QString& text, QPlainTextEdit* memo) {
-  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  if (page && memo == page->memoCode) {
+  if (MainFrame && memo == MainFrame->PageCodeMemo(CurPage)) {
     memo->appendPlainText(text);
     return;
   }
@@ -505,8 +487,7 @@ void TfrmBuild::AddCodeLine(int level, const QString& text, QPlainTextEdit* memo
 
 bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
   if (!WriteDefineHeader()) return false;
-  TfrmProg* page = frmMain ? frmMain->Page(CurPage) : nullptr;
-  const QString source = page ? page->Doc.Path : QString();
+  const QString source = MainFrame ? MainFrame->PageSource(CurPage).filePath : QString();
   const QString target = BuildDir + QStringLiteral("User.c");
   QFile copy(target);
   if (source.isEmpty() || !CopyReplacing(source, target) || !copy.open(QIODevice::ReadOnly)) {

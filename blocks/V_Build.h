@@ -15,7 +15,6 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 class TStatusPanels;
-class TfrmProg;
 
 class TfrmBuild : public QDialog {
   Q_OBJECT
@@ -75,7 +74,6 @@ class TfrmBuild : public QDialog {
   // Writes V_Type.h into the build folder; false when it could not.
   bool WriteDefineHeader();
   // The C view of a page, regenerated when it is shown.
-  void UpdateCodeView(TfrmProg* page);
 
   // Esc and the close box do nothing while a build runs.
   void reject() override;

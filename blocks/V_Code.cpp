@@ -16,13 +16,12 @@
 #include <QToolButton>
 
 #include "blocks/DialogKit.h"
-#include "editor/V_Main.h"
-#include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
 #include "shared/Glyphs.h"
+#include "shared/MainFrame.h"
 
 TfrmCode* frmCode = nullptr;
 
@@ -249,15 +248,15 @@ void TfrmCode::InsertCode() {
     edtCode->setCursorPosition(at + text.size());
     return;
   }
-  TfrmProg* page = (CurPage >= 0 && CurPage < kMaxPages && PageOpen[CurPage]) ? ProgPages[CurPage] : nullptr;
-  if (!page || !page->memoCode) return;
-  QTextCursor caret = page->memoCode->textCursor();
+  QPlainTextEdit* memo = MainFrame ? MainFrame->PageCodeMemo(CurPage) : nullptr;
+  if (!memo) return;
+  QTextCursor caret = memo->textCursor();
   const int position = caret.position();
-  QTextCursor insert(page->memoCode->document());
+  QTextCursor insert(memo->document());
   insert.setPosition(position);
   insert.insertText(text);
   caret.setPosition(position);
-  page->memoCode->setTextCursor(caret);
+  memo->setTextCursor(caret);
 }
 
 // --- Showing -----------------------------------------------------------------------------
@@ -275,13 +274,13 @@ void TfrmCode::setVisible(bool visible) {
 }
 
 void TfrmCode::PlaceLibraryWindow() {
-  if (!frmMain) return;
-  const QRect screen = frmMain->screen()->geometry();
-  const QRect mainFrame = frmMain->frameGeometry();
+  if (!MainFrame) return;
+  const QRect screen = MainFrame->Window()->screen()->geometry();
+  const QPoint corner = MainFrame->CodeLibraryCorner();
   const int chrome = frameGeometry().height() - height();
-  int top = mainFrame.top() + (mainFrame.height() - frmMain->ClientHeight()) + frmMain->pnlTop->height();
+  int top = corner.y();
   if (top + height() + chrome > screen.height()) top = screen.height() - height() - chrome - 50;
-  int left = mainFrame.left() + frmMain->btnCLib->x();
+  int left = corner.x();
   const int frameWidth = frameGeometry().width();
   if (left + frameWidth > screen.width()) left = screen.width() - frameWidth - 8;
   MoveOnScreen(this, QPoint(left, top));
@@ -290,7 +289,7 @@ void TfrmCode::PlaceLibraryWindow() {
 void TfrmCode::FormShow() {
   const bool library = IsLibraryWindow();
   if (library) {
-    const QScreen* screen = frmMain ? frmMain->screen() : QApplication::primaryScreen();
+    const QScreen* screen = MainFrame ? MainFrame->Window()->screen() : QApplication::primaryScreen();
     resize(604, screen->geometry().height() * 2 / 3);
     PlaceLibraryWindow();
     edtCode->clear();

@@ -17,10 +17,10 @@
 #include "core/SetupCodec.h"
 #include "blocks/SetupRules.h"
 #include "core/DefaultSetup.h"
-#include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
+#include "shared/MainFrame.h"
+#include "shared/V_MsgBox.h"
 
 TfrmSetup* frmSetup = nullptr;
 
@@ -434,10 +434,7 @@ void TfrmSetup::btnOkClick() {
   f.anyOut = f.anyServo = false;
   MarkOutputFlags(BoardSetup);
 
-  if ((f.adv || subIoOn) && frmMain) {
-    frmMain->mmSetupButton->setChecked(true);
-    frmMain->btnSetup->show();
-  }
+  if ((f.adv || subIoOn) && MainFrame) MainFrame->ShowSetupButton(true);
   done(mrOk);
 }
 
@@ -446,8 +443,8 @@ void TfrmSetup::btnCancelClick() { done(mrCancel); }
 // The default set-up takes effect at once; a later Cancel keeps it.
 void TfrmSetup::btnDefClick() {
   if (AskSettingsBox(TfrmMsgBox::kSetupDefMode) != mrOk) return;
-  if (frmMain)
-    frmMain->DefaultSetup(true);
+  if (MainFrame)
+    MainFrame->DefaultSetup(true);
   else
     ApplyDefaultSetup(true);
   ShowSetup();

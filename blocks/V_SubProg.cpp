@@ -11,12 +11,11 @@
 
 #include "blocks/DialogKit.h"
 #include "core/FileNames.h"
-#include "editor/V_Main.h"
-#include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
 #include "shared/Glyphs.h"
+#include "shared/MainFrame.h"
 #include "core/SetupData.h"
 
 TfrmSubProg* frmSubProg = nullptr;
@@ -29,8 +28,7 @@ void Warn(const char* text) { AppMessageBox(QLatin1String(text), QStringLiteral(
 
 // The file path a page was loaded from or saved to ("" for none).
 QString PagePath(int page) {
-  TfrmProg* form = (page >= 0 && page < kMaxPages && PageOpen[page]) ? ProgPages[page] : nullptr;
-  return form ? form->Doc.Path : QString();
+  return MainFrame ? MainFrame->PageSource(page).filePath : QString();
 }
 
 // Two paths of one flow file, the extension of the name aside.
@@ -133,11 +131,10 @@ void TfrmSubProg::FormShow() {
 
 bool TfrmSubProg::IsMainSub() const {
   const QString name = BaseFileName(pnlFname->text());
-  const TfrmProg* main = PageOpen[0] ? ProgPages[0] : nullptr;
-  if (name.isEmpty() || !main) return false;
-  for (int i = 0; i < main->FlowCount(); ++i) {
-    const QWEAVE& b = main->Doc.At(i);
-    if (b.cno == kSubCall && BaseFileName(b.cmt) == name) return true;
+  const CodeGen::PageRef main = MainFrame && !name.isEmpty() ? MainFrame->PageSource(0) : CodeGen::PageRef{};
+  for (int i = 0; i < main.count; ++i) {
+    const QWEAVE* b = main.blocks[i];
+    if (b && b->cno == kSubCall && BaseFileName(b->cmt) == name) return true;
   }
   return false;
 }
@@ -146,7 +143,7 @@ void TfrmSubProg::btnProgClick() {
   if (!IsCall()) return;
   FileDialogCall call;
   call.folder = DatPath_;
-  call.filter = frmMain ? frmMain->FileFilter() : PageFileFilter(false);
+  call.filter = MainFrame ? MainFrame->FileFilter() : PageFileFilter(false);
   call.fileName = pnlFname->text();
   const QString chosen = AppFileDialog(call);
   if (chosen.isEmpty()) return;

@@ -21,7 +21,7 @@
 #include "editor/V_Help.h"
 #include "editor/V_Language.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Startup.h"
 #include "link/V_Cmps.h"
 #include "link/V_DownLoad.h"

@@ -33,6 +33,22 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void ShowSetupButton(bool shown) override;
   void ShowLcdButton(bool shown) override;
   bool ShowFileMessage(const FileMessage& message) override;
+  QWidget* Window() override;
+  QString MainCaption() const override;
+  bool FlowStyle() const override;
+  QPoint CodeLibraryCorner() const override;
+  const TPageDoc* PageDocument(int page) const override;
+  CodeGen::PageRef PageSource(int page) const override;
+  QPlainTextEdit* PageCodeMemo(int page) const override;
+  QPlainTextEdit* PageCodeView(int page) const override;
+  bool ReloadMainPage() override;
+  void ShowBuildPath(const QString& buildDir) override;
+  bool PowerOnRun() const override;
+  void ShowLinkStatus(const QString& text, const QString& hint = QString()) override;
+  void AddLinkLog(const QString& line) override;
+  void ShowExpertItems() override;
+  QString HexFilePath() const override;
+  void SetHexFilePath(const QString& path) override;
 
   int Tag = 0;  // 1 once the first activation has run
 
@@ -110,7 +126,7 @@ class TfrmMain : public QMainWindow, public TMainFrame {
 
   // Pages.
   void OpenPage(int page);
-  void ClosePage(int page);
+  void ClosePage(int page) override;
   TfrmProg* Page(int page) const;
   int NextNewFileNo();
 
@@ -118,7 +134,7 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void mmNewClick();
   void mmOpenClick();
   void mmSaveClick();
-  QString FileFilter() const;
+  QString FileFilter() const override;
   bool OpenFlowFile();
   bool SaveFlowFile();
   void UpdateSubCallNames(const QString& path);
@@ -211,7 +227,7 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void PrintCodePage(TPrintCanvas& canvas);
 
   // Settings, default set-up and message lists (V_MainLanguage.cpp).
-  void DefaultSetup(bool reset);
+  void DefaultSetup(bool reset) override;
   void mmLangEditClick();
   void ConnectSettingsStatus();
   void WriteSettingsAtClose();

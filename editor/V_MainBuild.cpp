@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "blocks/V_Build.h"
 #include "core/FileNames.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -39,7 +40,7 @@ void TfrmMain::ConnectBuildCommands() {
 }
 
 void TfrmMain::FlowSourceChanged(TfrmProg* page) {
-  if (frmBuild) frmBuild->UpdateCodeView(page);
+  if (frmBuild && page && page->memoCodeView->isVisible()) frmBuild->GenerateFlowSource(page->memoCodeView);
 }
 
 void TfrmMain::mmBuildClick() {

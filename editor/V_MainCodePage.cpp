@@ -13,7 +13,7 @@
 #include "core/FileNames.h"
 #include "shared/FileBoxes.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"

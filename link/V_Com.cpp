@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "editor/V_Main.h"
 #include "link/LinkLog.h"
+#include "shared/MainFrame.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -115,19 +115,19 @@ int RecvDelimCode() {
 }
 
 void LinkStatus(const QString& text) {
-  if (frmMain && frmMain->sBar) frmMain->sBar->SetText(0, text);
+  if (MainFrame) MainFrame->ShowLinkStatus(text);
 }
 
 void PortStatus(const QString& result) {
   const QString name = ComSet.PortName;
   const QString listed = PortListText(name);
-  if (frmMain && frmMain->sBar) frmMain->sBar->SetText(0, name + result, listed != name ? listed : QString());
+  if (MainFrame) MainFrame->ShowLinkStatus(name + result, listed != name ? listed : QString());
 }
 
 QString PortResult(bool ok) { return ok ? QStringLiteral(":OK") : QStringLiteral(":NG"); }
 
 void LinkLog(const QString& line) {
-  if (frmMain && frmMain->memoMsg) AddLogLineKeeping(frmMain->memoMsg, line, kMainLogLines);
+  if (MainFrame) MainFrame->AddLinkLog(line);
 }
 
 // --- Port --------------------------------------------------------------------------------------

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "editor/V_Main.h"
 #include "link/V_Com.h"
+#include "shared/MainFrame.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -175,10 +175,7 @@ void TfrmCom::FormDblClick() {
   for (QWidget* w :
        std::initializer_list<QWidget*>{cmbPort, cmbBps, cmbSendHead, cmbSendDlmt, cmbRecvDlmt, edtRecvTout})
     w->setEnabled(true);
-  if (frmMain) {
-    if (frmMain->mmLangEdit) frmMain->mmLangEdit->setVisible(true);
-    if (frmMain->memoMsg) frmMain->memoMsg->setVisible(true);
-  }
+  if (MainFrame) MainFrame->ShowExpertItems();
 }
 
 void TfrmCom::btnOkClick() {

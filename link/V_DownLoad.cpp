@@ -20,12 +20,11 @@
 #include <climits>
 #include <utility>
 
-#include "blocks/V_Build.h"
 #include "core/Settings.h"
-#include "editor/V_Main.h"
 #include "core/HexSend.h"
 #include "link/LinkLog.h"
 #include "link/V_Com.h"
+#include "shared/MainFrame.h"
 #include "platform/AppPaths.h"
 #include "platform/Chime.h"
 #include "platform/Dialogs.h"
@@ -87,10 +86,10 @@ QLabel* MessageLine(QWidget* parent, int x, int y, int w) {
   return label;
 }
 
-bool PowerOnRun() { return frmBuild && frmBuild->ckPwrOnRun->isChecked(); }
+bool PowerOnRun() { return MainFrame && MainFrame->PowerOnRun(); }
 
 // The full path of the file to send, held by the main window's open dialog.
-QString HexFilePath() { return frmMain ? frmMain->dlgOpenFileName : QString(); }
+QString HexFilePath() { return MainFrame ? MainFrame->HexFilePath() : QString(); }
 
 // Marks a section of work for its length; the flag guards against re-entry.
 class Busy {
@@ -540,16 +539,15 @@ void TfrmDownLoad::btnCancelClick() {
 }
 
 void TfrmDownLoad::btnOpenClick() {
-  if (!frmMain || transferRunning_) return;
-  const QString current = frmMain->dlgOpenFileName;
+  if (!MainFrame || transferRunning_) return;
+  const QString current = MainFrame->HexFilePath();
   FileDialogCall call;
   call.folder = current.isEmpty() ? DatPath_ : ExtractFilePath(current);
   call.fileName = ExtractFileName(current);
   call.filter = QStringLiteral("Program (*.Hex *.hex *.HEX);;All Files (*)");
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return;
-  frmMain->dlgOpenFileName = path;
-  frmMain->pnlUserPath->setText(ExtractFilePath(path));
+  MainFrame->SetHexFilePath(path);
   pnlPname->setText(ExtractFileName(path));
 }
 

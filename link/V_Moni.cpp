@@ -18,13 +18,13 @@
 #include <QToolButton>
 
 #include "blocks/V_VXK5830.h"
-#include "editor/V_Main.h"
 #include "link/MonitorForms.h"
 #include "core/MonitorLines.h"
 #include "link/V_Cmps.h"
 #include "link/V_Com.h"
 #include "link/V_PixyMoni.h"
 #include "link/V_UssMoni.h"
+#include "shared/MainFrame.h"
 #include "platform/AppPaths.h"
 #include "platform/Chime.h"
 #include "platform/Forms.h"
@@ -518,7 +518,7 @@ void TfrmMoni::pnlTopDblClick() {
 }
 
 void TfrmMoni::CentreOnMainWindow() {
-  QWidget* main = frmMain ? static_cast<QWidget*>(frmMain) : parentWidget();
+  QWidget* main = MainFrame ? MainFrame->Window() : parentWidget();
   if (!main || !main->isVisible()) return;
   const QRect outer = main->frameGeometry();
   MoveOnScreen(this, outer.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));

@@ -15,7 +15,7 @@
 #include "core/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"

@@ -1,8 +1,10 @@
-// The widget-free core stands at the bottom of the include ladder: its units
-// include each other, the widget-free platform services and library headers,
-// never the editor, the blocks, the link, the shared pictures nor a Qt module
-// other than Core. (<QWidget> already fails to compile there, as the core
-// links Qt Core alone; <QtWidgets/QWidget> would not.)
+// The include ladder: platform <- core <- shared <- blocks, link <- editor.
+// The widget-free core stands at the bottom: its units include each other,
+// the widget-free platform services and library headers, never the editor,
+// the blocks, the link, the shared units nor a Qt module other than Core.
+// (<QWidget> already fails to compile there, as the core links Qt Core alone;
+// <QtWidgets/QWidget> would not.) Above it no rung includes a higher one, and
+// of the blocks and the link only the blocks include the other.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,10 +14,10 @@
 
 namespace {
 
-// The headers a core unit includes, as "file: header" texts; a library
-// header keeps its angle brackets.
-QStringList CoreIncludes() {
-  const QDir core(QStringLiteral(QWEAVE_SOURCE_DIR "/core"));
+// The headers the units of a folder include, as "file: header" texts; a
+// library header keeps its angle brackets.
+QStringList Includes(const QString& folder) {
+  const QDir core(QStringLiteral(QWEAVE_SOURCE_DIR "/") + folder);
   const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*("[^"]+"|<[^>]+>))re"),
                                    QRegularExpression::MultilineOption);
   QStringList found;
@@ -35,7 +37,7 @@ QStringList CoreIncludes() {
 }
 
 TEST(CoreLadder, CoreIncludesOnlyCoreWidgetFreePlatformAndLibraries) {
-  const QStringList includes = CoreIncludes();
+  const QStringList includes = Includes(QStringLiteral("core"));
   ASSERT_FALSE(includes.isEmpty());
   // The platform units with widgets or pictures stay out of the core.
   const QRegularExpression allowed(QStringLiteral(
@@ -56,6 +58,26 @@ TEST(CoreLadder, BlockModelNamesNoControls) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     const QRegularExpressionMatch match = declaration.match(QString::fromUtf8(file.readAll()));
     EXPECT_FALSE(match.hasMatch()) << name << ": " << match.captured(0).toStdString();
+  }
+}
+
+TEST(CoreLadder, NoRungIncludesARungAboveIt) {
+  const struct {
+    const char* folder;
+    const char* above;  // the folders it must not include
+  } rungs[] = {
+      {"shared", "editor|blocks|link"},
+      {"blocks", "editor"},
+      {"link", "editor"},
+  };
+  for (const auto& rung : rungs) {
+    const QStringList includes = Includes(QLatin1String(rung.folder));
+    ASSERT_FALSE(includes.isEmpty()) << rung.folder;
+    const QRegularExpression above(QStringLiteral("^[^:]+: (%1)/").arg(QLatin1String(rung.above)));
+    QStringList wrong;
+    for (const QString& inc : includes)
+      if (above.match(inc).hasMatch()) wrong << inc;
+    EXPECT_TRUE(wrong.isEmpty()) << rung.folder << ":\n" << wrong.join(QLatin1Char('\n')).toStdString();
   }
 }
 

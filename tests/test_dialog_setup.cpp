@@ -21,7 +21,7 @@
 #include "core/DefaultSetup.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

@@ -23,7 +23,7 @@
 #include "core/PageLoad.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"

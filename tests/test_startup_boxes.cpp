@@ -16,7 +16,7 @@
 #include "core/Settings.h"
 #include "editor/V_Help.h"
 #include "editor/V_Main.h"
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 #include "editor/V_Startup.h"
 #include "core/Banners.h"
 #include "platform/AppPaths.h"

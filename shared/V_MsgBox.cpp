@@ -1,4 +1,4 @@
-#include "editor/V_MsgBox.h"
+#include "shared/V_MsgBox.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "editor/V_Main.h"
+#include "shared/MainFrame.h"
 #include "platform/Forms.h"
 #include "core/Globals.h"
 
@@ -117,7 +117,7 @@ void TfrmMsgBox::btnCancelClick() { done(mrCancel); }
 void TfrmMsgBox::reject() { done(mrCancel); }
 
 int AskSettingsBox(int mode) {
-  if (!frmMsgBox) frmMsgBox = new TfrmMsgBox(frmMain);
+  if (!frmMsgBox) frmMsgBox = new TfrmMsgBox(MainFrame ? MainFrame->Window() : nullptr);
   frmMsgBox->MsgBoxMode = mode;
   return ShowModal(frmMsgBox);
 }
