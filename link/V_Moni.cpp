@@ -17,7 +17,6 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "blocks/V_VXK5830.h"
 #include "link/MonitorForms.h"
 #include "core/MonitorLines.h"
 #include "link/V_Cmps.h"
@@ -95,10 +94,13 @@ QPixmap RobotPicture(const QString& path) {
   return QPixmap::fromImage(image);
 }
 
+// The controller receiver dialog, which registers itself as a link window.
+QDialog* ReceiverForm() { return dynamic_cast<QDialog*>(LinkWindows.VXK5830); }
+
 // The windows this monitor opens, those that exist.
 QList<QDialog*> SubMonitors() {
   QList<QDialog*> forms;
-  for (QDialog* form : std::initializer_list<QDialog*>{frmCmps, frmUssMoni, frmPixyMoni, frmVXK5830})
+  for (QDialog* form : std::initializer_list<QDialog*>{frmCmps, frmUssMoni, frmPixyMoni, ReceiverForm()})
     if (form) forms << form;
   return forms;
 }
@@ -554,7 +556,7 @@ void TfrmMoni::OpenSubMonitor(int& tag, QDialog* form, const char* stopCommand) 
 
 void TfrmMoni::btnCmpsClick() { OpenSubMonitor(CmpsTag, frmCmps, "S1:0"); }
 void TfrmMoni::btnUssClick() { OpenSubMonitor(UssTag, frmUssMoni, "S3:0"); }
-void TfrmMoni::btnVXK5830Click() { OpenSubMonitor(VXK5830Tag, frmVXK5830, "S2:0"); }
+void TfrmMoni::btnVXK5830Click() { OpenSubMonitor(VXK5830Tag, ReceiverForm(), "S2:0"); }
 void TfrmMoni::btnPixyClick() { OpenSubMonitor(PixyTag, frmPixyMoni, "S4:0"); }
 
 // --- Closing -----------------------------------------------------------------------------------

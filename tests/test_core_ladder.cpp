@@ -68,7 +68,7 @@ TEST(CoreLadder, NoRungIncludesARungAboveIt) {
   } rungs[] = {
       {"shared", "editor|blocks|link"},
       {"blocks", "editor"},
-      {"link", "editor"},
+      {"link", "editor|blocks"},
   };
   for (const auto& rung : rungs) {
     const QStringList includes = Includes(QLatin1String(rung.folder));
