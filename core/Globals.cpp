@@ -14,8 +14,6 @@ const QString& Msg(int n) {
   return MsgTbl[LangNo == 1 ? 1 : 0][n];
 }
 
-TfrmProg* ProgPages[kMaxPages] = {};
-bool PageOpen[kMaxPages] = {};
 int CurPage = 0;
 
 QWEAVE ClipBlocks[kMaxBlocks];

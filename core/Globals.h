@@ -1,12 +1,10 @@
 #pragma once
 // Program-wide state that many units read: the edition, the language, the
-// pages and the settings kept in the settings file.
+// current page and the settings kept in the settings file.
 #include <QString>
 
 #include "core/MessageNo.h"
 #include "core/QWeave.h"
-
-class TfrmProg;
 
 // The application title; the edition is derived from it at start-up.
 extern const QString AppTitle;
@@ -25,9 +23,7 @@ const QString& Msg(int n);
 // Full paths of the two message-list files: [0] Japanese, [1] English.
 extern QString LangFile[2];
 
-// Pages: Main (0) and Sub-1..Sub-30.
-extern TfrmProg* ProgPages[kMaxPages];
-extern bool PageOpen[kMaxPages];
+// The current page: Main (0) or Sub-1..Sub-30.
 extern int CurPage;
 
 // The block clipboard shared by all pages.

@@ -37,6 +37,8 @@
 #include "core/SetupData.h"
 
 TfrmMain* frmMain = nullptr;
+TfrmProg* ProgPages[kMaxPages] = {};
+bool PageOpen[kMaxPages] = {};
 
 namespace {
 constexpr int kTopBarHeight = 41;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "core/QWeave.h"
 #include "shared/MainFrame.h"
 
 class QAction;
@@ -295,6 +296,10 @@ class TfrmMain : public QMainWindow, public TMainFrame {
 };
 
 extern TfrmMain* frmMain;
+
+// The page windows the main window holds: Main (0) and Sub-1..Sub-30.
+extern TfrmProg* ProgPages[kMaxPages];
+extern bool PageOpen[kMaxPages];
 
 // The palette button pressed last; a block of its Tag's kind is placed while
 // it is down. Never null while the main window exists.

@@ -61,6 +61,21 @@ TEST(CoreLadder, BlockModelNamesNoControls) {
   }
 }
 
+// Nor does the core name a window: the page windows and the other forms are
+// held above it.
+TEST(CoreLadder, CoreNamesNoForm) {
+  const QDir core(QStringLiteral(QWEAVE_SOURCE_DIR "/core"));
+  const QRegularExpression form(QStringLiteral(R"re(\bT?frm[A-Z]\w*)re"));
+  QStringList found;
+  for (const QString& name : core.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+    QFile file(core.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = form.globalMatch(text); it.hasNext();) found << name + QStringLiteral(": ") + it.next().captured();
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(CoreLadder, NoRungIncludesARungAboveIt) {
   const struct {
     const char* folder;
