@@ -284,6 +284,22 @@ TEST_F(Palette, LibraryButtonShowsAndClosesTheLibraryWindow) {
   EXPECT_TRUE(main_->btnCLib->isHidden());
 }
 
+// The library window opens below the top bar (the main window's frame top,
+// plus what lies above its client area, plus the bar), at the left edge of its
+// button, moved left only as far as the screen's right edge needs.
+TEST_F(Palette, LibraryWindowOpensBelowTheTopBarAtItsButton) {
+  main_->mmCode->trigger();
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  ASSERT_TRUE(frmCode->isVisible());
+  const QRect mainFrame = main_->frameGeometry();
+  const QRect library = frmCode->frameGeometry();
+  const int screenWidth = main_->screen()->geometry().width();
+  const QPoint below(mainFrame.left() + main_->btnCLib->x(),
+                     mainFrame.bottom() + 1 - main_->ClientHeight() + main_->pnlTop->height());
+  EXPECT_EQ(library.top(), below.y());
+  EXPECT_EQ(library.left(), std::min(below.x(), screenWidth - library.width() - 8));
+}
+
 TEST_F(Palette, TopBarKeepsTheSetupButtonsAtItsRightEnd) {
   main_->mmSetupButton->setChecked(true);
   main_->ShowPaletteOptions();
