@@ -129,22 +129,16 @@ void TfrmPwm::FormShow() {
 
 void TfrmPwm::ShowCode(int n, int code) {
   const int i = n - 1;
+  TPwmOutput o = DecodePwmOutput(code);
   // A variable code past Z (a damaged file) names no variable: the output
   // opens as a missing value, 0 %.
-  if (code >= kPwmVarCode && code < kPwmFirstUnused && code % 100 >= kVariables) code = 0;
-  ckModify[i]->setChecked(true);
-  ckRev[i]->setChecked(false);
-  if (code < kPwmVarCode) {
-    const bool reversed = code >= 200;
-    ckRev[i]->setChecked(reversed);
-    ShowValue(n, reversed ? code - 200 : code);
-  } else if (code < kPwmFirstUnused) {
-    SelectItemOrFirst(cmbSpeed[i], code % 100 + 1);
-    ckRev[i]->setChecked(code >= kPwmRevVarCode);
-  } else {
-    ckModify[i]->setChecked(false);
-    ckRev[i]->setChecked(false);
-  }
+  if (o.source == kPwmVariable && o.value >= kVariables) o = {kPwmDuty, false, 0};
+  ckModify[i]->setChecked(o.source != kPwmUnchanged);
+  ckRev[i]->setChecked(o.reversed);
+  if (o.source == kPwmDuty)
+    ShowValue(n, o.value);
+  else if (o.source == kPwmVariable)
+    SelectItemOrFirst(cmbSpeed[i], o.value + 1);
   pnlCont[i]->setVisible(ckModify[i]->isChecked());
 }
 
@@ -173,11 +167,11 @@ void TfrmPwm::cmbSpeed1CloseUp() { btnOk->setFocus(); }
 
 int TfrmPwm::Code(int n) const {
   const int i = n - 1;
-  if (!ckModify[i]->isChecked()) return kPwmNotModified;
+  if (!ckModify[i]->isChecked()) return EncodePwmOutput({});
   const bool reversed = ckRev[i]->isChecked();
   const int item = cmbSpeed[i]->currentIndex();
-  if (item <= 0) return (reversed ? 200 : 0) + tBar[i]->value();
-  return (reversed ? kPwmRevVarCode : kPwmVarCode) + item - 1;
+  if (item <= 0) return EncodePwmOutput({kPwmDuty, reversed, tBar[i]->value()});
+  return EncodePwmOutput({kPwmVariable, reversed, item - 1});
 }
 
 void TfrmPwm::btnOkClick() {

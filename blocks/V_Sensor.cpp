@@ -312,8 +312,7 @@ void TfrmSensor::btnOkClick() {
   switch (b.cno) {
     case 11:
     case 12:
-      b.val1 = tBar->value();
-      b.val2 = cmbVar->currentIndex() * 10000 + op;
+      StoreValues(b, EncodeSensor({.value = tBar->value(), .operand = cmbVar->currentIndex(), .comparison = op}));
       break;
     case kCondSensorOld:
       b.val1 = 0;

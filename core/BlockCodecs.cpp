@@ -92,6 +92,22 @@ TBlockValues EncodePwm(const TPwmFields& f) {
   return {f.code[0] * 1000 + f.code[1], f.code[2] * 1000 + f.code[3], f.code[4] * 1000 + f.code[5]};
 }
 
+TPwmOutput DecodePwmOutput(int code) {
+  if (code >= kPwmFirstUnused) return {};
+  if (code >= kPwmRevVarCode) return {kPwmVariable, true, code - kPwmRevVarCode};
+  if (code >= kPwmVarCode) return {kPwmVariable, false, code - kPwmVarCode};
+  if (code >= kPwmReverse) return {kPwmDuty, true, code - kPwmReverse};
+  return {kPwmDuty, false, code};
+}
+
+int EncodePwmOutput(const TPwmOutput& o) {
+  switch (o.source) {
+    case kPwmDuty: return (o.reversed ? kPwmReverse : 0) + o.value;
+    case kPwmVariable: return (o.reversed ? kPwmRevVarCode : kPwmVarCode) + o.value;
+    default: return kPwmNotModified;
+  }
+}
+
 // ---- connector sensor condition ------------------------------------------
 
 TSensorFields DecodeSensor(const TBlockValues& v) {

@@ -114,6 +114,18 @@ struct TPwmFields {
 };
 TPwmFields DecodePwm(const TBlockValues& v);
 TBlockValues EncodePwm(const TPwmFields& f);
+// One output's code: left unchanged, a duty value or a variable, forwards or
+// reversed. A duty value of 0 reversed (code 200) is the brake.
+enum PwmSource : int { kPwmUnchanged = 0, kPwmDuty = 1, kPwmVariable = 2 };
+struct TPwmOutput {
+  int source = kPwmUnchanged;
+  bool reversed = false;
+  int value = 0;  // the duty value, or the variable (0 = A)
+  friend bool operator==(const TPwmOutput&, const TPwmOutput&) = default;
+};
+TPwmOutput DecodePwmOutput(int code);
+// An unchanged output encodes as kPwmNotModified.
+int EncodePwmOutput(const TPwmOutput& o);
 
 // ---- connector sensor condition (cno 14) ---------------------------------
 // val1 = the fixed value; val2 = operand * 10000 + connector index * 10 +

@@ -6,6 +6,7 @@
 
 #include "core/BlockCodecs.h"
 #include "core/CommonText.h"
+#include "core/SetupCodec.h"
 
 const QString VarRelationText[kVarRelationCount] = {
     QStringLiteral("="), QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"),
@@ -60,12 +61,13 @@ QString TimerCaption(const QWEAVE& b, const QString& unit) {
 
 // ---- set-up ---------------------------------------------------------------
 
-bool IsStandardSetup(const QWEAVE& b) { return b.val1 == 111111 && b.val2 / 100 == 1100; }
+bool IsStandardSetup(const QWEAVE& b) { return HasDefaultModes(b.val1, b.val2); }
 
+// A group's flag shows only when it is the group's one flag.
 QString SetupSuffixes(const QWEAVE& b) {
   QString s;
-  if (b.val3 % 10 == 1) s += QStringLiteral(" Use Dir.");
-  if ((b.val3 / 10) % 10 == 1) s += QStringLiteral(" Use VXK-3090");
+  if (SetupFlagGroup(b.val3, 0) == 1) s += QStringLiteral(" Use Dir.");
+  if (SetupFlagGroup(b.val3, 1) == 1) s += QStringLiteral(" Use VXK-3090");
   return s;
 }
 
@@ -74,7 +76,7 @@ QString SetupCaption(const QWEAVE& b) {
 }
 
 QString SubIoSetupCaption(const QWEAVE& b) {
-  const int board = b.val2 % 10;
+  const int board = SetupSubIoId(b.val2);
   QString s = board != 0 ? QStringLiteral("SUB I/O[%1]").arg(board) : QStringLiteral("Master I/O");
   s += IsStandardSetup(b) ? QStringLiteral(" STD.") : QStringLiteral(" Custom");
   return s + SetupSuffixes(b);
@@ -142,12 +144,12 @@ QString UssCaption(const QWEAVE& b) {
 // with a duty value, 400.. a variable, 500.. a variable reversed, 999 (and,
 // as the dialog reads them, 600 and above) unchanged.
 QString PwmChannelText(int v) {
-  if (v == kPwmNotModified || v >= kPwmFirstUnused) return QStringLiteral("   ***");
-  if (v == kPwmReverse) return QStringLiteral("  BRK");
-  if (v < kPwmReverse) return QStringLiteral("   ") + ZeroPad(v, 3);
-  if (v >= kPwmVarCode && v < kPwmRevVarCode) return QStringLiteral("   %1  ").arg(VarLetter(v % 100 + 1));
-  if (v >= kPwmRevVarCode) return QStringLiteral("  r%1  ").arg(VarLetter(v % 100 + 1));
-  return QStringLiteral("  r") + ZeroPad(v - kPwmReverse, 3);
+  const TPwmOutput o = DecodePwmOutput(v);
+  if (o.source == kPwmUnchanged) return QStringLiteral("   ***");
+  if (o.source == kPwmVariable) return (o.reversed ? QStringLiteral("  r%1  ") : QStringLiteral("   %1  ")).arg(VarLetter(o.value + 1));
+  if (!o.reversed) return QStringLiteral("   ") + ZeroPad(o.value, 3);
+  if (o.value == 0) return QStringLiteral("  BRK");
+  return QStringLiteral("  r") + ZeroPad(o.value, 3);
 }
 
 QString PwmCaption(const QWEAVE& b) {

@@ -254,16 +254,15 @@ QString WaitStatement(const QWEAVE& b) {
 void EmitPwm(const QWEAVE& b, int level, Listing& out) {
   const TPwmFields f = DecodePwm(ValuesOf(b));
   for (int i = 0; i < kPwmOutputs; ++i) {
-    const int c = f.code[i];
-    if (c >= kPwmFirstUnused) continue;
-    if (c < kPwmReverse) {
-      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X;", i, c));
-    } else if (c < kPwmVarCode) {
-      out.AddCodeLine(level, QString::asprintf("gPwm[%d] = 0x%02X | 0x80;", i, c - kPwmReverse));
+    const TPwmOutput o = DecodePwmOutput(f.code[i]);
+    if (o.source == kPwmUnchanged) continue;
+    if (o.source == kPwmDuty) {
+      const char* form = o.reversed ? "gPwm[%d] = 0x%02X | 0x80;" : "gPwm[%d] = 0x%02X;";
+      out.AddCodeLine(level, QString::asprintf(form, i, o.value));
     } else {
-      const char v = static_cast<char>('A' + c % 100);
-      const char* form = c < kPwmRevVarCode ? "gPwm[%d] = gV[VAR_%c] < 0 ? (gV[VAR_%c] * -1) | 0x80 : gV[VAR_%c];"
-                                 : "gPwm[%d] = gV[VAR_%c] < 0 ? gV[VAR_%c] * -1 : gV[VAR_%c] | 0x80;";
+      const char v = static_cast<char>('A' + o.value);
+      const char* form = o.reversed ? "gPwm[%d] = gV[VAR_%c] < 0 ? gV[VAR_%c] * -1 : gV[VAR_%c] | 0x80;"
+                                    : "gPwm[%d] = gV[VAR_%c] < 0 ? (gV[VAR_%c] * -1) | 0x80 : gV[VAR_%c];";
       out.AddCodeLine(level, QString::asprintf(form, i, v, v, v));
     }
   }
@@ -351,7 +350,7 @@ void EmitStatement(const QWEAVE& b, int forNumber, int page, const TBoardSetup& 
     case kTurnBwdLeft:
     case kTurnBwdRight: out.AddCodeLine(level, MotorStatement(b)); break;
     case kWait: out.AddCodeLine(level, WaitStatement(b)); break;
-    case kTimer: out.AddCodeLine(level, QString::asprintf("clr_timer(%d);", b.val2 / 10000)); break;
+    case kTimer: out.AddCodeLine(level, QString::asprintf("clr_timer(%d);", DecodeTimer(ValuesOf(b)).timer)); break;
     case kVar: out.AddCodeLine(level, VarBlockText(b, true, setup)); break;
     case kCode: out.AddCodeLine(level, EndLineSafely(b.cmt)); break;
     case kLedGreenOff:

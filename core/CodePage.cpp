@@ -67,7 +67,7 @@ TSetupRec SetupRecFromHeader(const CodeHeaderValues& header) {
   rec.val2 = header.val[1];
   rec.val3 = header.val[2];
   rec.cmt = header.cmt;
-  rec.cno = rec.val2 / 10 != 0 ? 8 : 7;
+  rec.cno = SetupCnoOf(rec.val2);
   return rec;
 }
 

@@ -78,6 +78,16 @@ void MarkOutputFlags(TBoardSetup& setup) {
   }
 }
 
+bool HasDefaultModes(int val1, int val2) {
+  return val1 == kDefaultSetupVal[0] && val2 / 100 == kDefaultSetupVal[1] / 100;
+}
+
+int SetupFlagGroup(int val3, int group) { return Digit(val3, group); }
+
+int SetupSubIoId(int val2) { return Digit(val2, 0); }
+
+int SetupCnoOf(int val2) { return val2 / 10 != 0 ? 8 : 7; }
+
 void EncodeSetupVal() { EncodeSetupVal(BoardSetup); }
 
 bool DecodeSetupVal(int cno, const int* val) {

@@ -40,3 +40,16 @@ void SetSetupDecodedHandler(std::function<void()> handler);
 // The values the readers take for a missing set-up: CN1..CN8 inputs, CN9 and
 // CN10 outputs, no options.
 constexpr int kDefaultSetupVal[3] = {111111, 110000, 0};
+
+// What a set-up block's caption reads of its packed values, without decoding
+// a whole set-up.
+// Whether CN1..CN10 hold the modes of the default set-up, whatever the flags.
+bool HasDefaultModes(int val1, int val2);
+// Digit `group` of val3: three flags as bits 1, 2 and 4 (see above).
+int SetupFlagGroup(int val3, int group);
+// The sub-I/O board number (digit 0 of val2), 0 on the master board.
+int SetupSubIoId(int val2);
+// The set-up kind (cno) of stored values that name none, as a C-Code page's
+// header gives them: 8 (with sub-I/O) when val2 holds anything above its
+// board digit, else 7.
+int SetupCnoOf(int val2);

@@ -149,6 +149,36 @@ TEST(PwmCodec, KnownValues) {
   EXPECT_EQ(DecodePwm({1234567, 0, 0}), (TPwmFields{{1234, 567, 0, 0, 0, 0}}));
 }
 
+TEST(PwmCodec, OneOutputsCode) {
+  struct Case {
+    int code;
+    TPwmOutput output;
+  };
+  const Case cases[] = {
+      {0, {kPwmDuty, false, 0}},
+      {75, {kPwmDuty, false, 75}},
+      {199, {kPwmDuty, false, 199}},
+      {200, {kPwmDuty, true, 0}},  // the brake
+      {230, {kPwmDuty, true, 30}},
+      {399, {kPwmDuty, true, 199}},
+      {400, {kPwmVariable, false, 0}},
+      {425, {kPwmVariable, false, 25}},
+      {500, {kPwmVariable, true, 0}},
+      {525, {kPwmVariable, true, 25}},
+      {kPwmNotModified, {kPwmUnchanged, false, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodePwmOutput(c.code), c.output) << c.code;
+    EXPECT_EQ(EncodePwmOutput(c.output), c.code) << c.code;
+  }
+  // Codes a damaged file may hold: 600 and above leave the output unchanged;
+  // a variable past Z is still a variable, for its reader to judge.
+  EXPECT_EQ(DecodePwmOutput(600), TPwmOutput{});
+  EXPECT_EQ(DecodePwmOutput(1234), TPwmOutput{});
+  EXPECT_EQ(DecodePwmOutput(499), (TPwmOutput{kPwmVariable, false, 99}));
+  EXPECT_EQ(DecodePwmOutput(-5), (TPwmOutput{kPwmDuty, false, -5}));
+}
+
 // ---- connector sensor condition ----------------------------------------------
 
 TEST(SensorCodec, RoundTripOverFields) {

@@ -310,4 +310,36 @@ TEST(BoardSetupReset, SimpleAndDefaultSetUpOfEachEdition) {
   }
 }
 
+// What a set-up block's caption and a C-Code page's header read of the
+// values agrees with what the encoder wrote.
+TEST_F(SetupCodecTest, CaptionReadersFollowTheEncoder) {
+  for (int i = 0; i < 8; ++i) ConnMode[i] = 1;
+  ConnMode[8] = ConnMode[9] = 0;
+  EncodeSetupVal();
+  EXPECT_TRUE(HasDefaultModes(SetupRec.val1, SetupRec.val2));
+  EXPECT_EQ(SetupCnoOf(SetupRec.val2), 8);  // CN7..CN10 lie above the board digit
+
+  SetupFlags.useDir = true;
+  SetupFlags.useVXK5830 = true;
+  SetupFlags.useHmc = true;
+  subIoOn = true;
+  subIoId = 3;
+  EncodeSetupVal();
+  EXPECT_TRUE(HasDefaultModes(SetupRec.val1, SetupRec.val2)) << "flags are not modes";
+  EXPECT_EQ(SetupFlagGroup(SetupRec.val3, 0), 1);
+  EXPECT_EQ(SetupFlagGroup(SetupRec.val3, 1), 3);
+  EXPECT_EQ(SetupSubIoId(SetupRec.val2), 3);
+
+  ConnMode[6] = 4;
+  EncodeSetupVal();
+  EXPECT_FALSE(HasDefaultModes(SetupRec.val1, SetupRec.val2));
+  ConnMode[6] = 1;
+  ConnMode[0] = 0;
+  EncodeSetupVal();
+  EXPECT_FALSE(HasDefaultModes(SetupRec.val1, SetupRec.val2));
+
+  EXPECT_EQ(SetupCnoOf(9), 7);
+  EXPECT_EQ(SetupCnoOf(10), 8);
+}
+
 }  // namespace
