@@ -661,8 +661,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Captions and the C view ----------------------------------------------------------------------
-
 // --- Resizing ------------------------------------------------------------------------------------------
 
 QSize TfrmMain::FittedPageSize(int a, int h, QSize page) {
