@@ -215,12 +215,7 @@ BlockOpener InsertOpener(int k) {
 
 QWEAVE PastedRecord(const QWEAVE& clip, int curPage) {
   QWEAVE r;
-  r.sno = clip.sno;
-  r.cno = clip.cno;
-  r.val1 = clip.val1;
-  r.val2 = clip.val2;
-  r.val3 = clip.val3;
-  r.cmt = clip.cmt;
+  CopyBlockContent(r, clip);
   if (r.sno == kSubCall && r.val1 == curPage) {
     r.sno = r.cno = kCode;
     r.cmt = QStringLiteral("// ") + clip.cmt;
@@ -235,12 +230,7 @@ bool ClipAppend(const QWEAVE* const* blocks, int first, int last) {
     const QWEAVE* b = blocks[i];
     QWEAVE& r = ClipBlocks[ClipCount++];
     r = QWEAVE{};
-    r.sno = b->sno;
-    r.cno = b->cno;
-    r.val1 = b->val1;
-    r.val2 = b->val2;
-    r.val3 = b->val3;
-    r.cmt = b->cmt;
+    CopyBlockContent(r, *b);
   }
   return true;
 }

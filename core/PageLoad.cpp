@@ -26,12 +26,7 @@ void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc, TPa
 // A block line as a record; the document keeps of it what the kind has.
 QWEAVE BlockOfRecord(const FlowRecord& r) {
   QWEAVE block;
-  block.sno = r.sno;
-  block.cno = r.cno;
-  block.val1 = r.val1;
-  block.val2 = r.val2;
-  block.val3 = r.val3;
-  block.cmt = r.cmt;
+  CopyBlockContent(block, r);
   return block;
 }
 

@@ -76,6 +76,19 @@ struct TEditBuf {
 };
 extern TEditBuf EditBuf;
 
+// Copies what a block carries from one of its records to another (a page's
+// block, a clipboard entry, the edit buffer, a line of a flow file): kind,
+// command number, values and comment. The level stays.
+template <class To, class From>
+void CopyBlockContent(To& to, const From& from) {
+  to.sno = from.sno;
+  to.cno = from.cno;
+  to.val1 = from.val1;
+  to.val2 = from.val2;
+  to.val3 = from.val3;
+  to.cmt = from.cmt;
+}
+
 // Kinds that show only the structure button (END, ELSE, CONTINUE, BREAK).
 constexpr bool HasCommandButton(int sno) { return sno != kEnd && sno != kElse && sno != kContinue && sno != kBreak; }
 // Kinds that deepen the block after them (IF, ELSE-IF, ELSE, WHILE, FOR).

@@ -47,14 +47,7 @@ int ConditionKind(int cno) {
   return cno;
 }
 
-void TakeIntoEditBuf(const QWEAVE& b) {
-  EditBuf.sno = b.sno;
-  EditBuf.cno = b.cno;
-  EditBuf.val1 = b.val1;
-  EditBuf.val2 = b.val2;
-  EditBuf.val3 = b.val3;
-  EditBuf.cmt = b.cmt;
-}
+void TakeIntoEditBuf(const QWEAVE& b) { CopyBlockContent(EditBuf, b); }
 
 }  // namespace
 

@@ -640,7 +640,7 @@ class MemoryPages : public PageAccess {
     auto it = files.find(fileName);
     if (it == files.end()) return false;
     doc.Path = fileName;
-    for (const QWEAVE& b : it->second.records) doc.Append({.sno = b.sno, .cno = b.cno, .val1 = b.val1, .val2 = b.val2, .val3 = b.val3, .cmt = b.cmt});
+    for (const QWEAVE& b : it->second.records) doc.Append(b);
     return true;
   }
   void CloseSubProgram(int page) override {

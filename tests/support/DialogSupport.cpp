@@ -70,12 +70,7 @@ bool ShowsNameWithinWidth(const TNameLabel* label, const QString& name) {
 
 QWEAVE BlockFromEditBuf() {
   QWEAVE b;
-  b.sno = EditBuf.sno;
-  b.cno = EditBuf.cno;
-  b.val1 = EditBuf.val1;
-  b.val2 = EditBuf.val2;
-  b.val3 = EditBuf.val3;
-  b.cmt = EditBuf.cmt;
+  CopyBlockContent(b, EditBuf);
   return b;
 }
 
