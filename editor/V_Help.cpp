@@ -130,10 +130,12 @@ void TfrmHelp::btnOkClick() { done(mrOk); }
 
 void TfrmHelp::btnVelmorClick() {
   if (DownloadPageAddress.isEmpty()) {
-    AppMessageBox(QStringLiteral("No download page is set.\r\nIts full address (\"https://...\") goes under the "
-                                 "key DownPage in the section [PRJ] of the settings file:\r\n") +
-                      ProgramIniPath(),
-                  kCaption, MB_OK | MB_ICONINFORMATION);
+    const QString hint =
+        LangNo == 0 ? QStringLiteral("ダウンロードページが設定されていません。\r\n設定ファイルのセクション [PRJ] のキー "
+                                     "DownPage に、その完全なアドレス (\"https://...\") を書いて下さい:\r\n")
+                    : QStringLiteral("No download page is set.\r\nIts full address (\"https://...\") goes under the "
+                                     "key DownPage in the section [PRJ] of the settings file:\r\n");
+    AppMessageBox(hint + ProgramIniPath(), kCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   RunCommandAndWait({DownloadPageAddress});

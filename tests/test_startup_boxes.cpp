@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "core/LangList.h"
 #include "core/Settings.h"
 #include "editor/V_Help.h"
@@ -354,6 +356,24 @@ TEST_F(BoxTest, VersionButtonOpensTheDownloadPageOfTheSettings) {
   Click(box.btnVelmor);
   EXPECT_EQ(boxes.back().text, "Can't Process Start!");
   EXPECT_EQ(boxes.size(), 4u);
+}
+
+// The hint about the missing download page speaks the chosen language only.
+TEST_F(BoxTest, MissingDownloadPageHintIsInTheChosenLanguage) {
+  TfrmHelp box;
+  box.show();
+  DownloadPageAddress.clear();
+  const auto isJapanese = [](QChar c) { return c.unicode() >= 0x3040 && c.unicode() <= 0x9FFF; };
+  for (const int lang : {0, 1}) {
+    LangNo = lang;
+    boxes.clear();
+    Click(box.btnVelmor);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString& text = boxes[0].text;
+    EXPECT_TRUE(text.contains("DownPage") && text.contains("[PRJ]") && text.contains(ProgramIniPath())) << text.toStdString();
+    EXPECT_EQ(text.contains("No download page"), lang == 1) << text.toStdString();
+    EXPECT_EQ(std::any_of(text.begin(), text.end(), isJapanese), lang == 0) << text.toStdString();
+  }
 }
 
 TEST_F(BoxTest, DownloadPageAddressIsASettingOfSectionPrj) {
