@@ -481,11 +481,26 @@ void TfrmMain::OpenPage(int page) {
   auto* form = new TfrmProg(mdiArea);
   ProgPages[page] = form;
   mdiArea->addSubWindow(form);
-  form->show();
+  ShowPage(form);
   QAction* entry = mmWind->addAction(page == 0 ? QStringLiteral("Main") : QStringLiteral("Sub-%1").arg(page));
   entry->setData(page);
   connect(entry, &QAction::triggered, this, [this, page] { mmProgClick(page); });
   mmWindSeparator->setVisible(true);
+}
+
+void TfrmMain::ShowPage(TfrmProg* form) {
+  if (!form) return;
+  if (form->isMinimized()) form->showNormal();
+  form->show();
+  mdiArea->setActiveSubWindow(form);
+  form->raise();
+  // The page keeps the keyboard focus, so that the frame's next activation
+  // (a window manager hands it back once a dialog has closed) returns to this
+  // page and not to the one that was active before.
+  form->setFocus();
+  // While the frame is inactive the area may hold the activation back; the
+  // page is current all the same.
+  if (CurPage != form->Tag) form->FormActivate();
 }
 
 void TfrmMain::ClosePage(int page) {
@@ -540,8 +555,7 @@ void TfrmMain::mmProgClick(int page) {
   TfrmProg* form = Page(page);
   if (!form) return;
   if (form->isMinimized() || form->isMaximized()) form->showNormal();
-  form->show();
-  mdiArea->setActiveSubWindow(form);
+  ShowPage(form);
 }
 
 // --- Options -----------------------------------------------------------------------------------
@@ -698,14 +712,14 @@ bool TfrmMain::FormCloseQuery() {
     TfrmProg* form = Page(page);
     if (!form || form->BlockCount() <= 0 || !form->Modified) continue;
     const int answer = AskSaveQuestion(form);
+    if (answer == IDNO) continue;
+    CurPage = page;
     if (answer == IDYES) {
-      CurPage = page;
       mmSaveClick();
-      if (Page(page) && Page(page)->Modified) return false;
-    } else if (answer != IDNO) {
-      CurPage = page;
-      return false;
+      if (!Page(page) || !Page(page)->Modified) continue;
     }
+    ShowPage(Page(page));  // the page that keeps the program open comes to the front
+    return false;
   }
   return true;
 }

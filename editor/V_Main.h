@@ -129,6 +129,9 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void OpenPage(int page);
   void ClosePage(int page) override;
   TfrmProg* Page(int page) const;
+  // Brings an open page's window to the front as the active page, restored
+  // when it is minimised, and makes it the current page.
+  void ShowPage(TfrmProg* form);
   int NextNewFileNo();
 
   // File commands (V_MainFile.cpp).

@@ -61,9 +61,8 @@ void TfrmMain::mmBuildClick() {
   if (ShowModal(frmBuild) == mrOk) {
     if (frmBuild->ckDownLoad->isChecked()) mmDownLoadClick();
     frmBuild->HexReady = 0;
-  } else if (TfrmProg* current = Page(CurPage)) {
-    current->show();
-    current->setFocus();
+  } else {
+    ShowPage(Page(CurPage));
   }
 }
 
@@ -73,8 +72,8 @@ bool TfrmMain::SaveBeforeBuild() {
   for (int p = kMaxPages - 1; p >= 0; --p) {
     TfrmProg* page = Page(p);
     if (!page || !page->Modified) continue;
-    if (page->isMinimized() || page->isMaximized()) page->showNormal();
-    page->show();
+    if (page->isMaximized()) page->showNormal();
+    ShowPage(page);
     const QString path = page->Doc.Path;
     if (path.isEmpty()) {
       CurPage = p;

@@ -115,16 +115,14 @@ void TfrmMain::mmNewClick() {
   } else {
     WriteCodeTemplate();
   }
+  ShowPage(Page(CurPage));
 }
 
 void TfrmMain::mmOpenClick() {
   if (!Page(CurPage) || HandOffRefuses()) return;
   const int last = FlowStyle() && CurPage == 0 ? kMaxPages - 1 : CurPage;
   if (!ConfirmDiscard(CurPage, last, kMsgDiscardAndOpen)) return;
-  if (FlowStyle())
-    OpenFlowFile();
-  else
-    OpenCodeFile();
+  if (FlowStyle() ? OpenFlowFile() : OpenCodeFile()) ShowPage(Page(CurPage));
   pnlUserPath->setText(DatPath_);
 }
 
@@ -290,8 +288,7 @@ bool TfrmMain::LoadSubProgram(int page, const QString& callName) {
         AppMessageBox(open->windowTitle() + QStringLiteral("\r\n") + Msg(kMsgDiscardAndOpen), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
       return false;
-    if (open->isMinimized()) open->showNormal();
-    open->show();
+    ShowPage(open);
   } else {
     OpenPage(page);
   }

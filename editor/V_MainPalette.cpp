@@ -187,7 +187,7 @@ void TfrmMain::mmCodeClick() {
   CurPage = 0;
   TfrmProg* main = Page(0);
   if (!main) return;
-  main->show();
+  ShowPage(main);
   if (main->BlockCount() > 0 && main->Modified &&
       AppMessageBox(Msg(kMsgDiscardChanges), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
@@ -223,7 +223,7 @@ void TfrmMain::btnCLibClick() {
   if (library->isVisible())
     library->close();
   else
-    library->show();
+    ShowInFront(library);
 }
 
 void TfrmMain::mmSetupButtonClick() {

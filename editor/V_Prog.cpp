@@ -345,6 +345,12 @@ void TfrmProg::SetModified(bool flag) {
 }
 
 void TfrmProg::UpdateSaveButton() {
+  // The panel and the button speak of the current page, also when another
+  // page (the Main page whose call block opened a sub page) changes.
+  if (Tag != CurPage && CurPage >= 0 && CurPage < kMaxPages && PageOpen[CurPage] && ProgPages[CurPage]) {
+    ProgPages[CurPage]->UpdateSaveButton();
+    return;
+  }
   if (Tag != 0) {
     frmMain->sBar->SetText(1, QStringLiteral("Sub-%1").arg(Tag));
     frmMain->btnSave->setEnabled(Modified);

@@ -332,8 +332,7 @@ void TfrmProg::EditSubProgBlock(int p) {
   if (!name.isEmpty()) {
     frmMain->LoadSubProgram(n, name);
   } else if (TfrmProg* page = frmMain->Page(n)) {
-    if (page->isMinimized()) page->showNormal();
-    page->show();
+    frmMain->ShowPage(page);
   } else {
     frmMain->OpenPage(n);
   }

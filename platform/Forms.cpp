@@ -50,11 +50,16 @@ TFormRun::TFormRun(QWidget* form) : form_(form) { g_formRuns.push_back(form); }
 
 TFormRun::~TFormRun() { Release(g_formRuns, form_); }
 
+void ShowInFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 bool TFormRun::BringForward(QWidget* form) {
   if (!form) return false;
   if (form->isVisible()) {
-    form->raise();
-    form->activateWindow();
+    ShowInFront(form);
     return true;
   }
   return Holds(g_formRuns, form) || Holds(g_modalRuns, form);

@@ -29,6 +29,10 @@ QPoint InsideArea(const QRect& frame, const QRect& area);
 // that positions a window goes through here.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
 
+// Shows a window that runs beside the others (not modally) in front of them,
+// with the keyboard focus, also when it was shown already.
+void ShowInFront(QWidget* window);
+
 // A command's run of its window, which may outlast the window's showing: the
 // window can be closed while a wait of the run (a port search, an acknowledge)
 // is still under way. Its modal loop is never entered twice.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,7 @@
 #include "editor/V_Prog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/StatusBar.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/DialogSupport.h"
@@ -398,6 +401,61 @@ TEST_F(SubHandOff, ANewCallWithoutAFileOpensAnEmptyPage) {
   EXPECT_EQ(main_->Page(1)->BlockCount(), 0);
 }
 
+// The page opened for editing is the one the user works in next: the active
+// page, drawn above the others, and the current page, so that the next block
+// placed by a click into it lands there.
+TEST_F(SubHandOff, OpenedPageComesToTheFrontAndTakesTheNextBlock) {
+  ASSERT_TRUE(WriteFileBytes(dir_->file("Turn.Qwf"), "Title:Sub-2 [ Turn ]\r\n"));
+  for (const bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "called file" : "no file");
+    main_->mdiArea->setActiveSubWindow(Page());
+    SetModalHandler(TakingActivation([this, withFile](QWidget* form) {
+      if (withFile) {
+        SetFileDialogHandler([this](const FileDialogCall&) { return dir_->file("Turn.Qwf"); });
+        QTest::mouseClick(frmSubProg->btnProg, Qt::LeftButton);
+        SetFileDialogHandler(nullptr);
+      }
+      return AcceptDialog(form);  // the edit box stays ticked
+    }));
+    Append(main_->btnSubProg);
+    HandBackActivation();
+    SetModalHandler(AcceptDialog);
+
+    const int n = withFile ? 2 : 1;
+    TfrmProg* sub = main_->Page(n);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(main_->mdiArea->activeSubWindow(), sub);
+    EXPECT_EQ(main_->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), sub);
+    EXPECT_EQ(CurPage, n);
+    EXPECT_EQ(main_->sBar->Text(1), QStringLiteral("Sub-%1").arg(n));
+
+    Append(main_->btnWait, sub);
+    EXPECT_EQ(sub->BlockCount(), 1);
+    EXPECT_EQ(Page()->BlockCount(), n);
+  }
+}
+
+// The call of a page that is open but minimised brings it back in front.
+TEST_F(SubHandOff, CallOfAMinimisedPageRestoresIt) {
+  ASSERT_TRUE(WriteFileBytes(dir_->file("Turn.Qwf"), "Title:Sub-1 [ Turn ]\r\n"));
+  AppendCall(QStringLiteral("Turn"));
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  sub->showMinimized();
+  main_->mdiArea->setActiveSubWindow(Page());
+  ASSERT_EQ(CurPage, 0);
+  SetModalHandler(TakingActivation([](QWidget* form) {
+    frmSubProg->ckEdit->setChecked(true);  // the same file, opened for editing
+    return AcceptDialog(form);
+  }));
+  ClickCommand(0);
+  HandBackActivation();
+  EXPECT_EQ(main_->Page(1), sub);
+  EXPECT_FALSE(sub->isMinimized());
+  EXPECT_EQ(main_->mdiArea->activeSubWindow(), sub);
+  EXPECT_EQ(CurPage, 1);
+}
+
 TEST_F(SubHandOff, ChangedFileAsksBeforeItsModifiedPageCloses) {
   AppendCall(QStringLiteral("Turn"));
   main_->OpenPage(1);
@@ -590,9 +648,14 @@ TEST_F(HandOff, LibraryButtonShowsAndClosesTheLibraryWindow) {
   EdtStyle = true;
   main_->btnCLib->show();
   QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  Pump();
   EXPECT_TRUE(frmCode->isVisible());
   EXPECT_FALSE(frmCode->isModal());
   EXPECT_EQ(frmCode->btnCancel->text(), QStringLiteral("Close"));
+  // In front: the active window, kept above the main window it belongs to.
+  EXPECT_EQ(QApplication::activeWindow(), frmCode);
+  EXPECT_TRUE(frmCode->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(frmCode->parentWidget(), main_);
   QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
   EXPECT_FALSE(frmCode->isVisible());
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <tuple>
 
 #include "tests/support/TestEnv.h"
@@ -580,6 +582,58 @@ TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
   EXPECT_EQ(sub2->Blocks[0]->sno, kSpinLeft);
   EXPECT_EQ(main->Blocks[1]->cmt, turn);  // the call of Sub-2 names the file now
   EXPECT_EQ(sub2->windowTitle(), "Sub-2 [ Turn ]");
+}
+
+// A command that works on a page or picks one shows it to the user: restored
+// when it was minimised, the active page above the others and the current
+// one, with the status bar naming it, also once the main window gets the
+// activation back after the command's dialog.
+TEST_F(PageFileTest, CommandsShowThePageTheyWorkOn) {
+  const QString turn = WriteFile("Turn", false, {{kWait, kWait, 1, 0, 0, ""}}, Plain());
+  const auto windowEntry = [this](int page) {
+    for (QAction* entry : main_->mmWind->actions())
+      if (entry->data().isValid() && entry->data().toInt() == page) entry->trigger();
+  };
+  struct Case {
+    const char* name;
+    int shown;    // the page the command shows
+    int current;  // the page current before, minimised when it is the shown one
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Open into a sub page", 2, 2, [&] { dialogAnswer_ = turn, QTest::mouseClick(main_->btnOpen, Qt::LeftButton); }},
+      {"Open into the Main page", 0, 0, [&] { dialogAnswer_ = turn, QTest::mouseClick(main_->btnOpen, Qt::LeftButton); }},
+      {"New on a sub page", 2, 2, [&] { QTest::mouseClick(main_->btnNew, Qt::LeftButton); }},
+      {"New on the Main page", 0, 0, [&] { QTest::mouseClick(main_->btnNew, Qt::LeftButton); }},
+      {"Window menu entry of a minimised page", 2, 1, [&] { windowEntry(2); }},
+      {"Window menu entry of the Main page", 0, 2, [&] { windowEntry(0); }},
+      {"C-Code style", 0, 1, [&] { main_->mmCode->trigger(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!main_->mmQWeave->isChecked()) main_->mmQWeave->trigger();
+    for (int p = 1; p <= 2; ++p)
+      if (!main_->Page(p)) OpenSub(p);
+    main_->mdiArea->setActiveSubWindow(main_->Page(c.current));
+    ASSERT_EQ(CurPage, c.current);
+    main_->Page(c.shown)->showMinimized();
+    // The command's dialog takes the activation away from the main window.
+    auto* other = new QWidget(nullptr, Qt::Dialog);
+    other->show();
+    other->activateWindow();
+    Pump();
+    c.act();
+    delete other;
+    HandBackActivation();
+
+    TfrmProg* page = main_->Page(c.shown);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isMinimized());
+    EXPECT_EQ(main_->mdiArea->activeSubWindow(), page);
+    EXPECT_EQ(main_->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), page);
+    EXPECT_EQ(CurPage, c.shown);
+    EXPECT_EQ(main_->sBar->Text(1), c.shown ? QStringLiteral("Sub-%1").arg(c.shown) : QStringLiteral("Main"));
+  }
 }
 
 // A sub-program opened from another folder stays reachable from its call:

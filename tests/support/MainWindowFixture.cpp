@@ -75,3 +75,16 @@ TfrmProg* MainWindowTest::MainPage() const { return ProgPages[0]; }
 void MainWindowTest::Pump() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
+
+ModalHandler MainWindowTest::TakingActivation(ModalHandler handler) {
+  return [handler = std::move(handler)](QWidget* form) {
+    form->activateWindow();
+    Pump();
+    return handler(form);
+  };
+}
+
+void MainWindowTest::HandBackActivation() {
+  main_->activateWindow();
+  Pump();
+}

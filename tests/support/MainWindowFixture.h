@@ -32,6 +32,11 @@ class MainWindowTest : public ::testing::Test {
   TfrmProg* MainPage() const;
   // Lets pending events run.
   static void Pump();
+  // As a window manager does it: the form a modal handler answers takes the
+  // activation from the main window while it is shown, and the main window
+  // gets it back only later (HandBackActivation), once the form has gone.
+  static ModalHandler TakingActivation(ModalHandler handler);
+  void HandBackActivation();
 
   std::unique_ptr<TestProgramDir> dir_;
   TfrmMain* main_ = nullptr;
