@@ -34,10 +34,12 @@ build: deps
 
 # The program folder: the executable with the installation's files beside it.
 # Updated in place, so the settings file and the programs saved in the user
-# folders survive the next `make run`.
+# folders survive the next `make run`; an installed file the user changed
+# (a message list the language editor saved, the menu settings, a build
+# script) is kept and named on the terminal (tools/install_program.sh).
 program: build
 	mkdir -p $(PROGRAM_DIR)/User_pKnit $(PROGRAM_DIR)/User_HX9P $(PROGRAM_DIR)/User_NB
-	cp -r install/. $(PROGRAM_DIR)/
+	tools/install_program.sh install $(PROGRAM_DIR)
 	cp $(RELEASE_DIR)/QWeave_Hx9P $(RELEASE_DIR)/QWeaveSetupMenu $(PROGRAM_DIR)/
 
 run: program
