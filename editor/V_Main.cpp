@@ -18,6 +18,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "editor/Edition.h"
 #include "core/LanguageLists.h"
 #include "core/LangList.h"
@@ -481,6 +484,7 @@ void TfrmMain::OpenPage(int page) {
   auto* form = new TfrmProg(mdiArea);
   ProgPages[page] = form;
   mdiArea->addSubWindow(form);
+  form->PlaceNewPage(static_cast<int>(std::count(std::begin(PageOpen), std::end(PageOpen), true)) - 1);
   ShowPage(form);
   QAction* entry = mmWind->addAction(page == 0 ? QStringLiteral("Main") : QStringLiteral("Sub-%1").arg(page));
   entry->setData(page);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QStyle>
 
 #include "editor/BlockButton.h"
 #include "editor/PageWidgets.h"
@@ -104,11 +105,7 @@ void TfrmProg::FormCreate() {
   pmCut->setCheckable(true);
   pmCopy->setCheckable(true);
 
-  // Size: a little smaller than the frame's work area.
-  const int left = pos().x();
-  const int top = pos().y();
-  const int w = frmMain->ClientWidth() - frmMain->pnlFunction->width() - left;
-  resize(w - w / 10, frmMain->ClientHeight() - frmMain->ClientHeight() / 8 - top);
+  SizeToFrame();
 
   SetPageCaption(QStringLiteral("New"));
 
@@ -409,6 +406,21 @@ void TfrmProg::wheelEvent(QWheelEvent* event) {
 }
 
 // --- Activation and closing ------------------------------------------------------
+
+// A little smaller than the frame's work area, from the page's own place.
+void TfrmProg::SizeToFrame() {
+  const int w = frmMain->ClientWidth() - frmMain->pnlFunction->width() - x();
+  resize(w - w / 10, frmMain->ClientHeight() - frmMain->ClientHeight() / 8 - y());
+}
+
+void TfrmProg::PlaceNewPage(int openBefore) {
+  const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+  // The cascade starts again at the top left after a quarter of the frame.
+  const int steps = std::max(1, frmMain->ClientHeight() / 4 / step);
+  const int offset = (openBefore % steps) * step;
+  move(offset, offset);
+  SizeToFrame();
+}
 
 void TfrmProg::FormActivate() {
   CurPage = Tag;

@@ -182,6 +182,11 @@ class TfrmProg : public QMdiSubWindow {
   // Spaces a Tab key inserts at caret column x (0-based) with tab width t.
   static int TabSpaces(int column, int tabWidth);
 
+  // Puts a new page where a new child window goes by default, one title bar
+  // further down and to the right for each of the `openBefore` pages already
+  // open, and sizes it from there to fit the frame's work area.
+  void PlaceNewPage(int openBefore);
+
   // Event handlers.
   void FormActivate();
   void scrVerBarChange();
@@ -217,6 +222,7 @@ class TfrmProg : public QMdiSubWindow {
 
  private:
   void FormCreate();
+  void SizeToFrame();
   static void ClosePageWhenFree(int page);
   void CloseCalledPage(int page);
   void ConnectEditMenu();

@@ -93,6 +93,28 @@ TEST_F(PageTest, MainPageOpensAtFirstActivation) {
   EXPECT_EQ(ProductNo, 1);
 }
 
+// A new page goes where a new child window goes by default: one title bar
+// further down and right than the page opened before it, sized from there, so
+// that it lies inside the frame's work area and leaves the pages before it in
+// reach.
+TEST_F(PageTest, NewPagesCascadeInsideTheWorkArea) {
+  main_->OpenPage(4);
+  main_->OpenPage(2);
+  const QRect area = main_->mdiArea->viewport()->rect();
+  QPoint before = MainPage()->pos();
+  int step = 0;
+  for (TfrmProg* page : {main_->Page(4), main_->Page(2)}) {
+    const QRect frame = page->geometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const QPoint offset = frame.topLeft() - before;
+    EXPECT_GT(offset.x(), 0);
+    EXPECT_EQ(offset.x(), offset.y());
+    if (step) EXPECT_EQ(offset.x(), step);
+    step = offset.x();
+    before = frame.topLeft();
+  }
+}
+
 TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
   EditBuf.cno = kEndOfWhile;  // the hand-off record is not the END's
