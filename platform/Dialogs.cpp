@@ -20,10 +20,41 @@ void SetModalHandler(ModalHandler handler) { g_modalHandler = std::move(handler)
 bool HasModalHandler() { return static_cast<bool>(g_modalHandler); }
 int RunModalHandler(QWidget* form) { return g_modalHandler ? g_modalHandler(form) : 0; }
 
+namespace {
+// An ordinary window of the program, shown and not minimised: no menu, tool
+// tip or other popup.
+bool IsShownWindow(const QWidget* w) {
+  const Qt::WindowType type = w->windowType();
+  return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) && w->isVisible() && !w->isMinimized();
+}
+bool StaysOnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+}  // namespace
+
+QWidget* BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && IsShownWindow(active)) return active;
+  QWidget* owner = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!IsShownWindow(w)) continue;
+    if (StaysOnTop(w)) return w;
+    if (!owner) owner = w;
+  }
+  return owner;
+}
+
+void KeepBoxInFront(QWidget* box) {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != box && IsShownWindow(w) && StaysOnTop(w)) {
+      box->setWindowFlag(Qt::WindowStaysOnTopHint);
+      return;
+    }
+}
+
 int AppMessageBox(const QString& text, const QString& caption, int flags) {
   if (g_messageBoxHandler) return g_messageBoxHandler({text, caption, flags});
 
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(BoxOwner());
+  KeepBoxInFront(&box);
   box.setWindowTitle(caption);
   box.setText(text);
   switch (flags & 0xF0) {
@@ -60,7 +91,8 @@ int AppMessageBox(const QString& text, const QString& caption, int flags) {
 
 QString AppFileDialog(const FileDialogCall& call) {
   if (g_fileDialogHandler) return g_fileDialogHandler(call);
-  QFileDialog dialog(QApplication::activeWindow(), call.title, call.folder, call.filter);
+  QFileDialog dialog(BoxOwner(), call.title, call.folder, call.filter);
+  KeepBoxInFront(&dialog);
   dialog.setAcceptMode(call.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(call.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!call.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(call.defaultSuffix);
@@ -71,8 +103,10 @@ QString AppFileDialog(const FileDialogCall& call) {
 
 bool AppColorDialog(unsigned int& colour) {
   if (g_colorDialogHandler) return g_colorDialogHandler(colour);
-  const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+  QColorDialog dialog(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), BoxOwner());
+  KeepBoxInFront(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return false;
   colour = static_cast<unsigned>(chosen.red()) | (static_cast<unsigned>(chosen.green()) << 8) |
            (static_cast<unsigned>(chosen.blue()) << 16);

@@ -26,6 +26,16 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Shows a message box; returns IDOK, IDCANCEL, IDYES or IDNO.
 int AppMessageBox(const QString& text, const QString& caption, int flags);
 
+// The window a box or dialog raised now belongs to: the modal window being
+// run, else the active window, else a shown window of the program (one that
+// stays on top first): a window manager may hand the activation to a window
+// just shown or restored only later. Null while the program shows none.
+QWidget* BoxOwner();
+// Readies a box or dialog made with BoxOwner() as its parent: while a shown
+// window of the program stays on top, the box stays on top too, so that it
+// is never hidden behind that window, its owner among them.
+void KeepBoxInFront(QWidget* box);
+
 struct MessageBoxCall {
   QString text;
   QString caption;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -72,6 +73,13 @@ int ShowModal(QDialog* form) {
   if (Holds(g_modalRuns, form)) {
     TFormRun::BringForward(form);
     return mrCancel;
+  }
+  // The form belongs to the window it is raised from (a monitor raises its
+  // sub-monitor, the download dialog its port settings), so that a window
+  // manager keeps it above that window rather than above the one that made it.
+  if (QWidget* owner = BoxOwner(); owner && owner->window() != form) {
+    form->winId();
+    if (QWindow* handle = form->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
   }
   g_modalRuns.push_back(form);
   struct Ended {

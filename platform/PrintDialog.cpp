@@ -1,6 +1,5 @@
 // The print dialog seam (platform/Dialogs.h), apart from the other dialogs so
 // that a program without printing does not link the print support.
-#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -14,6 +13,7 @@ void SetPrintDialogHandler(PrintDialogHandler handler) { g_printDialogHandler = 
 
 bool AppPrintDialog(QPrinter& printer) {
   if (g_printDialogHandler) return g_printDialogHandler(printer);
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  QPrintDialog dialog(&printer, BoxOwner());
+  KeepBoxInFront(&dialog);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
+#include "tests/support/BoxWatch.h"
 #include "tests/support/MonitorFixture.h"
 
 namespace {
@@ -169,6 +170,30 @@ TEST_F(PixyTest, SignatureColours) {
     EXPECT_EQ(PanelBackground(pixy_->pnlSig[k]), expected[k]) << k;
   }
   pixy_->close();
+}
+
+// The camera monitor stays on top of the other windows: the colour chooser and
+// the question it raises belong to it and stay on top as well.
+TEST_F(PixyTest, ItsDialogsBelongToItAndStayAboveIt) {
+  SetMessageBoxHandler(nullptr);
+  SetColorDialogHandler(nullptr);
+  ASSERT_TRUE(pixy_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  std::vector<WatchedBox> raised;
+  RunModal(pixy_, [&] {
+    Settle();
+    TBoxWatch watch;
+    QTest::mouseClick(pixy_->pnlSig[0], Qt::LeftButton);
+    QTest::mouseDClick(pixy_->lblSigColor, Qt::LeftButton);
+    raised = watch.Boxes();
+    pixy_->close();
+  });
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[0].className, "QColorDialog");
+  EXPECT_EQ(raised[1].text, "Reset the signature colours to their defaults?");
+  for (const WatchedBox& box : raised) {
+    EXPECT_TRUE(BelongsTo(box, pixy_)) << box.className.toStdString();
+    EXPECT_TRUE(box.staysOnTop) << box.className.toStdString();
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/Shell.h"
 #include "setupmenu/MenuIni.h"
 #include "setupmenu/V_Main.h"
+#include "tests/support/BoxWatch.h"
 #include "tests/support/TestEnv.h"
 
 using namespace setupmenu;
@@ -387,6 +388,34 @@ TEST_F(SetupMenuTest, MissingTargetsAreReportedAndNotStarted) {
     EXPECT_EQ(boxes[0].flags, MB_OK);
     EXPECT_FALSE(menu.form.isMinimized()) << c.name;
     EXPECT_FALSE(QFileInfo::exists(openerMarker)) << c.name;
+  }
+}
+
+// The menu stays on top of other windows: a box of its own that belonged to no
+// window, or did not stay on top as well, would lie behind it out of reach.
+TEST_F(SetupMenuTest, BoxesBelongToTheMenuAndStayAboveIt) {
+  SetMessageBoxHandler(nullptr);
+  SetShellOpener(WriteScript("opener.sh", "exit 3\n"));
+  QDir().mkpath(dir.file("Docs"));
+  struct Case {
+    const char* name;
+    const char* ini;
+    void (TfrmMain::*click)();
+  };
+  const Case cases[] = {
+      {"missing driver installer", "USB_DW11=none.sh\r\nUSB_CMT_=u.txt\r\n", &TfrmMain::btnUSBClick},
+      {"no opener for the documents", "DOC_PATH=Docs\r\n", &TfrmMain::btnDocClick},  // after the wait
+  };
+  for (const Case& c : cases) {
+    WriteIni(QString::fromLatin1(c.ini));
+    ShownMenu menu;
+    ASSERT_TRUE(menu.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    TBoxWatch watch;
+    (menu.form.*c.click)();
+    ASSERT_EQ(watch.Boxes().size(), 1u) << c.name;
+    EXPECT_TRUE(watch.Boxes()[0].text.startsWith("Canceled the process")) << c.name;
+    EXPECT_TRUE(BelongsTo(watch.Boxes()[0], &menu.form)) << c.name;
+    EXPECT_TRUE(watch.Boxes()[0].staysOnTop) << c.name;
   }
 }
 
