@@ -24,8 +24,6 @@
 
 namespace {
 
-bool FlowStyle() { return frmMain->mmQWeave->isChecked(); }
-
 // Whether New gives the connector set-up a reset (SetupDef 2 asks).
 bool NewResetsSetup() {
   if (SetupDef == 1) return true;
