@@ -9,7 +9,9 @@
 
 int RunSetupDialog() {
   if (!frmSetup || !frmMain) return mrCancel;
-  MoveOnScreen(frmSetup, frmMain->SetupDialogPos(frmSetup->frameGeometry().size(), frmSetup->pnlBase->size()));
+  MoveOnScreen(frmSetup, [main = frmMain, setup = frmSetup](QSize size) {
+    return main->SetupDialogPos(size, setup->pnlBase->size());
+  });
   return frmSetup->ShowModal();
 }
 

@@ -112,10 +112,12 @@ QWEAVE* TfrmProg::BlockAt(int p) const { return (p >= 0 && p < FlowCount()) ? Bl
 void TfrmProg::PlaceDialog(QWidget* dialog, int p) {
   const TBlockControls* c = BlockAt(p) ? ControlsOf(p) : nullptr;
   if (!dialog || !c || !c->btnStruct) return;
-  const QPoint button = c->btnStruct->mapToGlobal(QPoint(0, 0));
+  const QPoint wished = c->btnStruct->mapToGlobal(QPoint(kDialogRight, kDialogBelow));
   const QScreen* screen = frmMain ? frmMain->screen() : QGuiApplication::primaryScreen();
-  MoveOnScreen(dialog, DialogPosition(button + QPoint(kDialogRight, kDialogBelow), dialog->frameGeometry().size(),
-                                      screen->geometry().height(), screen->virtualGeometry()));
+  const int screenHeight = screen->geometry().height();
+  const QRect desktop = screen->virtualGeometry();
+  // The dialog's show handler sizes it: measured then.
+  MoveOnScreen(dialog, [=](QSize size) { return DialogPosition(wished, size, screenHeight, desktop); });
 }
 
 // --- Dispatch -------------------------------------------------------------------------

@@ -105,12 +105,73 @@ QPoint InsideArea(const QRect& frame, const QRect& area) {
   return {left, top};
 }
 
-void MoveOnScreen(QWidget* window, QPoint topLeft) {
-  const QRect frame(topLeft, window->frameGeometry().size());
+namespace {
+
+const QScreen* ScreenFor(const QWidget* window, const QRect& frame) {
   const QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (!screen) screen = window->screen();
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  window->move(screen ? InsideArea(frame, screen->availableGeometry()) : topLeft);
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Keeps a window's place: a window placed while hidden is placed again by its
+// rule once its show handler has laid it out, before it appears.
+class TWindowPlacement : public QObject {
+ public:
+  static TWindowPlacement* Of(QWidget* window) {
+    for (QObject* child : window->children())
+      if (auto* kept = dynamic_cast<TWindowPlacement*>(child)) return kept;
+    return new TWindowPlacement(window);
+  }
+
+  void Place(const WindowPlace& place) {
+    place_ = place;
+    // A window being shown has been laid out; a hidden one is laid out by
+    // its show handler, which may change its size.
+    placeAtShow_ = !window_->isVisible();
+    WatchNativeWindow();
+    const QSize size = window_->frameGeometry().size();
+    MoveInside(QRect(place_(size), size));
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == window_) {
+      // The window's own show handler runs after this filter.
+      if (type == QEvent::Show) WatchNativeWindow();
+    } else if (watched == window_->windowHandle()) {
+      // After the window's show handler, before the window appears.
+      if (type == QEvent::Show && placeAtShow_) {
+        placeAtShow_ = false;
+        const QSize size = window_->frameGeometry().size();
+        MoveInside(QRect(place_(size), size));
+      }
+    }
+    return false;
+  }
+
+ private:
+  explicit TWindowPlacement(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+  void WatchNativeWindow() {
+    if (QWindow* native = window_->windowHandle()) native->installEventFilter(this);
+  }
+
+  void MoveInside(const QRect& frame) {
+    const QScreen* screen = ScreenFor(window_, frame);
+    window_->move(screen ? InsideArea(frame, screen->availableGeometry()) : frame.topLeft());
+  }
+
+  QWidget* window_;
+  WindowPlace place_;
+  bool placeAtShow_ = false;
+};
+
+}  // namespace
+
+void MoveOnScreen(QWidget* window, const WindowPlace& place) { TWindowPlacement::Of(window)->Place(place); }
+
+void MoveOnScreen(QWidget* window, QPoint topLeft) {
+  MoveOnScreen(window, [topLeft](QSize) { return topLeft; });
 }
 
 int TextLineCount(const QString& text) {

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QDialog;
 class QPlainTextEdit;
@@ -24,9 +27,15 @@ int ShowModal(QDialog* form);
 // then from the left and top ones, so that a window larger than the area
 // keeps its title bar and its left edge on the screen.
 QPoint InsideArea(const QRect& frame, const QRect& area);
-// Moves a window so that its frame's top left corner is `topLeft`, kept
-// inside the available area of the screen the window lands on. Every place
-// that positions a window goes through here.
+// A window's place: the top left corner of its frame for a frame of the
+// given size.
+using WindowPlace = std::function<QPoint(QSize frame)>;
+// Moves a window to `place`, kept inside the available area of the screen
+// the window lands on. Every place that positions a window goes through here.
+// A window placed while hidden is placed again as it is shown, with the size
+// its show handler has given it, before it appears.
+void MoveOnScreen(QWidget* window, const WindowPlace& place);
+// The same for a place that does not depend on the window's size.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
 
 // Shows a window that runs beside the others (not modally) in front of them,
