@@ -113,8 +113,11 @@ const QScreen* ScreenFor(const QWidget* window, const QRect& frame) {
   return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Keeps a window's place: a window placed while hidden is placed again by its
-// rule once its show handler has laid it out, before it appears.
+// Keeps a window where MoveOnScreen put it while it is shown. A window placed
+// while hidden is placed again by its rule once its show handler has laid it
+// out, before it appears. A window manager frames a window only once it
+// appears: when the frame is known, a frame that reaches out of the
+// available area is moved in.
 class TWindowPlacement : public QObject {
  public:
   static TWindowPlacement* Of(QWidget* window) {
@@ -138,6 +141,7 @@ class TWindowPlacement : public QObject {
     if (watched == window_) {
       // The window's own show handler runs after this filter.
       if (type == QEvent::Show) WatchNativeWindow();
+      if (type == QEvent::Move || type == QEvent::Resize) CheckFrame();
     } else if (watched == window_->windowHandle()) {
       // After the window's show handler, before the window appears.
       if (type == QEvent::Show && placeAtShow_) {
@@ -145,6 +149,7 @@ class TWindowPlacement : public QObject {
         const QSize size = window_->frameGeometry().size();
         MoveInside(QRect(place_(size), size));
       }
+      if (type == QEvent::Expose) CheckFrame();
     }
     return false;
   }
@@ -156,13 +161,35 @@ class TWindowPlacement : public QObject {
     if (QWindow* native = window_->windowHandle()) native->installEventFilter(this);
   }
 
+  // The frame's width around the client area (none before a window manager
+  // has framed the window).
+  QMargins FrameMargins() const {
+    const QRect frame = window_->frameGeometry();
+    const QRect client = window_->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  }
+
   void MoveInside(const QRect& frame) {
+    margins_ = FrameMargins();
     const QScreen* screen = ScreenFor(window_, frame);
     window_->move(screen ? InsideArea(frame, screen->availableGeometry()) : frame.topLeft());
   }
 
+  // A frame that has become known since the window was placed.
+  void CheckFrame() {
+    if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
+    const QMargins margins = FrameMargins();
+    if (margins == margins_) return;
+    margins_ = margins;
+    const QRect frame = window_->frameGeometry();
+    const QScreen* screen = ScreenFor(window_, frame);
+    if (screen && InsideArea(frame, screen->availableGeometry()) != frame.topLeft()) MoveInside(frame);
+  }
+
   QWidget* window_;
   WindowPlace place_;
+  QMargins margins_;  // the frame's margins when the window was last placed
   bool placeAtShow_ = false;
 };
 
