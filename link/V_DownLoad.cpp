@@ -600,6 +600,7 @@ void TfrmDownLoad::sBarDblClick() {
   } else {
     SetTerminalView();
     btnOpen->move(width() - btnOpen->width() - 8, btnOpen->y());
+    MoveOnScreen(this, pos());  // grown downwards: up as far as the screen needs
   }
 }
 

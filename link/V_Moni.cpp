@@ -309,6 +309,7 @@ void TfrmMoni::FormActivate() {
     Monitoring = false;
     PixyTag = 0;
     ShowRobotPicture();
+    CentreOnMainWindow();  // with the width the robot picture gives it
     pnlTop->setText(Msg(kMsgSensorMonitor));
     btnMoniStart->setText(Msg(kMsgStartMonitor));
     btnClose->setText(Msg(kMsgClose));

@@ -1,10 +1,13 @@
 // The windows on small screens. CTest runs these tests twice: on a 1024 x 600
 // screen, the smallest every window is made to fit, and on a 1366 x 768 one.
 // A command dialog opened for the last visible block of a full page keeps
-// 40 pixels above the screen's bottom with the size it has when shown.
+// 40 pixels above the screen's bottom with the size it has when shown; every
+// monitor and tool window lies inside the screen.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "blocks/CommandDialog.h"
+#include "blocks/V_Build.h"
+#include "blocks/V_Code.h"
 #include "blocks/V_Condition.h"
 #include "core/BlockCodecs.h"
 #include "core/Globals.h"
@@ -24,10 +29,14 @@
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "link/V_DownLoad.h"
+#include "link/V_Moni.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/StatusBar.h"
+#include "shared/V_MsgBox.h"
+#include "tests/support/AppFixture.h"
 #include "tests/support/DialogSupport.h"
-#include "tests/support/MainWindowFixture.h"
 
 namespace {
 
@@ -44,7 +53,28 @@ QString Describe(const QRect& r) {
 struct Shown {
   QString name;
   QRect frame;
+  bool whole = true;  // false: a view made larger than a 600 pixel screen
 };
+
+// Inside the screen's available area. A view made larger than the area keeps
+// its title bar and its left edge on it and lies inside it along each side
+// that it fits.
+void ExpectOnScreen(const Shown& window) {
+  SCOPED_TRACE(window.name.toStdString() + " at " + Describe(window.frame).toStdString());
+  const QRect area = Area();
+  const QRect& frame = window.frame;
+  if (window.whole) {
+    EXPECT_TRUE(area.contains(frame));
+    return;
+  }
+  EXPECT_TRUE(area.contains(frame.topLeft()));
+  if (frame.width() <= area.width()) {
+    EXPECT_LE(frame.right(), area.right());
+  }
+  if (frame.height() <= area.height()) {
+    EXPECT_LE(frame.bottom(), area.bottom());
+  }
+}
 
 // CTest gives each run its screen; a run by hand takes the platform's own.
 TEST(TestScreen, IsTheOneThisRunWasGiven) {
@@ -202,6 +232,104 @@ TEST_F(BesideTheBlock, SetupDialogLiesInsideTheScreen) {
   const std::vector<Shown> shown = Dialogs([&] { QTest::mouseClick(main_->btnSetup, Qt::LeftButton); });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(Area().contains(shown[0].frame)) << Describe(shown[0].frame).toStdString();
+}
+
+// --- Monitors and tool windows -------------------------------------------------------------------
+
+class ToolWindows : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    LangNo = 1;
+    // Every sub-monitor offered.
+    SetupFlags.useDir = SetupFlags.useUss = SetupFlags.usePixy = SetupFlags.useVXK5830 = true;
+  }
+
+  // Runs `command`; each window shown through the modal seam meanwhile is
+  // recorded, `whileShown` acts on it (and may record it again after a
+  // change of its view), and the run ends with Cancel.
+  void Run(const std::function<void()>& command, const std::function<void(QWidget*)>& whileShown = {}) {
+    SetModalHandler([&](QWidget* form) {
+      Record(form);
+      if (whileShown) whileShown(form);
+      return static_cast<int>(mrCancel);
+    });
+    command();
+    SetModalHandler(AcceptDialog);
+  }
+  void Record(const QWidget* window, const char* view = "", bool whole = true) {
+    shown_.push_back(
+        {QLatin1String(window->metaObject()->className()) + QLatin1String(view), window->frameGeometry(), whole});
+  }
+  QStringList Names() const {
+    QStringList names;
+    for (const Shown& window : shown_) names << window.name;
+    return names;
+  }
+  void ExpectEachOnScreen() const {
+    for (const Shown& window : shown_) ExpectOnScreen(window);
+  }
+
+  std::vector<Shown> shown_;
+};
+
+TEST_F(ToolWindows, MonitorsLieInsideTheScreen) {
+  Run([&] { QTest::mouseClick(main_->btnMonitor, Qt::LeftButton); },
+      [&](QWidget* form) {
+        if (form != frmMoni) return;
+        QTest::mouseDClick(frmMoni->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
+        Record(frmMoni, " with its log", false);  // 684 pixels high and its frame
+        QTest::mouseDClick(frmMoni->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
+        for (QPushButton* sub : {frmMoni->btnCmps, frmMoni->btnUss, frmMoni->btnPixy, frmMoni->btnVXK5830})
+          QTest::mouseClick(sub, Qt::LeftButton);
+        QTest::mouseClick(frmMoni->btnClose, Qt::LeftButton);
+      });
+  Run([&] { main_->mmMotBalance->trigger(); });
+  EXPECT_EQ(Names(), QStringList({"TfrmMoni", "TfrmMoni with its log", "TfrmCmps", "TfrmUssMoni", "TfrmPixyMoni",
+                                  "TfrmVXK5830", "TfrmMotBal"}));
+  ExpectEachOnScreen();
+}
+
+TEST_F(ToolWindows, ToolWindowsLieInsideTheScreen) {
+  // A page the build refuses (an IF without its END): the build dialog shows
+  // its result view.
+  BuildJob = 0;
+  BatFile_ = dir_->path() + "Build/Build_V190617/BuildPath.Bat";
+  DatPath_ = dir_->path() + "User_HX9P/";
+  MainPage()->CreateBlock(0, kIf);
+  MainPage()->Blocks[0]->cno = kCondNone;
+  Run([&] { main_->mmBuild->trigger(); },
+      [&](QWidget* form) {
+        if (form != frmBuild) return;
+        QTest::mouseClick(frmBuild->btnOk, Qt::LeftButton);
+        Record(frmBuild, " with its result");
+      });
+  SetFileDialogHandler([](const FileDialogCall&) { return QStringLiteral("/nonexistent/User.Hex"); });
+  Run([&] { main_->mmDownLoad->trigger(); },
+      [&](QWidget* form) {
+        if (form != frmDownLoad) return;
+        QTest::mouseDClick(frmDownLoad->sBar, Qt::LeftButton);
+        Record(frmDownLoad, " as a terminal");
+      });
+  Run([&] { main_->mmCom->trigger(); });
+  Run([&] { main_->mmVersion->trigger(); });
+  Run([&] { AskSettingsBox(TfrmMsgBox::kBuildJobMode); });
+  Run([&] { main_->subStartup(); });
+  Run([&] { main_->mmLangEdit->trigger(); });
+  EXPECT_EQ(Names(), QStringList({"TfrmBuild", "TfrmBuild with its result", "TfrmDownLoad",
+                                  "TfrmDownLoad as a terminal", "TfrmCom", "TfrmHelp", "TfrmMsgBox", "TfrmStartup",
+                                  "TfrmLanguage"}));
+  ExpectEachOnScreen();
+}
+
+TEST_F(ToolWindows, CodeLibraryWindowLiesInsideTheScreen) {
+  main_->mmCode->trigger();
+  QTest::mouseClick(main_->btnCLib, Qt::LeftButton);
+  Pump();
+  ASSERT_TRUE(frmCode->isVisible());
+  Record(frmCode);
+  frmCode->close();
+  ExpectEachOnScreen();
 }
 
 }  // namespace
