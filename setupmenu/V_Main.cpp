@@ -328,7 +328,7 @@ void TfrmMain::FormShow() {
   memoLog->appendPlainText(QStringLiteral("USBCmt :") + MenuIni.UsbCmt);
   memoLog->appendPlainText(QStringLiteral("DocPath:") + MenuIni.DocPath);
 
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  if (QScreen* screen = this->screen()) MoveOnScreen(this, screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -414,6 +414,7 @@ void TfrmMain::lblTitleDblClick() {
   if (TitleTag == 0) {
     memoLog->show();
     SetClientHeight(pnlBase->height() + memoLog->height() + 6);
+    MoveOnScreen(this, pos());  // grown downwards: up as far as the screen needs
     TitleTag = 1;
   } else {
     memoLog->hide();

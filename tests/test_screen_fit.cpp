@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,9 +35,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
+#include "setupmenu/V_Main.h"
 #include "shared/V_MsgBox.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogSupport.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -330,6 +333,18 @@ TEST_F(ToolWindows, CodeLibraryWindowLiesInsideTheScreen) {
   Record(frmCode);
   frmCode->close();
   ExpectEachOnScreen();
+}
+
+// --- The install menu ----------------------------------------------------------------------------
+
+TEST(InstallMenu, LiesInsideTheScreenWithAndWithoutItsLog) {
+  TestProgramDir dir;  // the shipped menu file: every section shown
+  setupmenu::TfrmMain menu;
+  menu.show();
+  ExpectOnScreen({"menu", menu.frameGeometry()});
+  QTest::mouseDClick(menu.lblTitle, Qt::LeftButton);
+  ASSERT_TRUE(menu.memoLog->isVisible());
+  ExpectOnScreen({"menu with its log", menu.frameGeometry(), false});  // 650 pixels high and its frame
 }
 
 }  // namespace
