@@ -270,7 +270,7 @@ void TfrmMoni::LayoutBoard(int pictureWidth) {
   pnlTop->setGeometry(0, 0, width, kTopHeight);
   cmbID->setGeometry(width - 4 - 120, 3, 120, kTopHeight - 6);
   pnlBase->setGeometry(0, kTopHeight, width, kBaseHeight);
-  setFixedSize(width, NormalHeight() + (LogOpen ? kLogHeight : 0));
+  setFixedSize(width, ViewHeight());
   LayoutLogArea();
 }
 
@@ -280,13 +280,20 @@ void TfrmMoni::LayoutLogArea() {
   pnlQM->setGeometry(0, top, w, kCmdHeight);
   edtCmd->setGeometry(72, 4, w - 72 - 90, 24);
   btnClear->move(w - 86, 3);
-  memoMonitor->setGeometry(2, top + kCmdHeight, w - 4, std::max(0, kLogHeight - kCmdHeight - 2));
+  memoMonitor->setGeometry(2, top + kCmdHeight, w - 4, std::max(0, height() - NormalHeight() - kCmdHeight - 2));
   pnlQM->setVisible(LogOpen == 1);
   memoMonitor->setVisible(LogOpen == 1);
   sBar->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
 }
 
 int TfrmMoni::NormalHeight() const { return kTopHeight + kBaseHeight + kStatusHeight; }
+
+// With the log area open, 200 pixels more, or on a small screen what the
+// screen leaves below the monitor.
+int TfrmMoni::ViewHeight() const {
+  if (LogOpen != 1) return NormalHeight();
+  return std::max(NormalHeight(), HeightThatFits(this, NormalHeight() + kLogHeight));
+}
 
 // --- Showing -----------------------------------------------------------------------------------
 
@@ -515,7 +522,7 @@ void TfrmMoni::btnClearClick() {
 
 void TfrmMoni::pnlTopDblClick() {
   LogOpen = LogOpen == 1 ? 0 : 1;
-  setFixedSize(width(), NormalHeight() + (LogOpen ? kLogHeight : 0));
+  setFixedSize(width(), ViewHeight());
   LayoutLogArea();
   CentreOnMainWindow();
 }

@@ -104,8 +104,9 @@ class TfrmMoni : public QDialog, public TSensorMonitorLink {
   void ParseConnConfig(const QString& line) override;
   void CloseForLostLink() override;
 
-  // Client heights of the two views.
+  // Client heights of the two views: without the log area, and as it is now.
   int NormalHeight() const;
+  int ViewHeight() const;
   static constexpr int kLogHeight = 200;
 
   void done(int result) override;

@@ -201,6 +201,12 @@ void MoveOnScreen(QWidget* window, QPoint topLeft) {
   MoveOnScreen(window, [topLeft](QSize) { return topLeft; });
 }
 
+int HeightThatFits(const QWidget* window, int height) {
+  const QScreen* screen = ScreenFor(window, window->frameGeometry());
+  if (!screen) return height;
+  return std::min(height, screen->availableGeometry().height() - (window->frameGeometry().height() - window->height()));
+}
+
 int TextLineCount(const QString& text) {
   if (text.isEmpty()) return 0;
   int lines = text.count(QLatin1Char('\n')) + 1;

@@ -39,6 +39,9 @@ using WindowPlace = std::function<QPoint(QSize frame)>;
 void MoveOnScreen(QWidget* window, const WindowPlace& place);
 // The same for a place that does not depend on the window's size.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
+// The height a window can take, `height` at most, so that it still fits whole,
+// frame included, on the available area of its screen.
+int HeightThatFits(const QWidget* window, int height);
 
 // Shows a window that runs beside the others (not modally) in front of them,
 // with the keyboard focus, also when it was shown already.

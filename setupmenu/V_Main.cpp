@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -412,8 +414,12 @@ void TfrmMain::btnCloseClick() { close(); }
 
 void TfrmMain::lblTitleDblClick() {
   if (TitleTag == 0) {
+    // The log takes its design height, or on a small screen what the screen
+    // leaves below the menu.
+    const int height = std::max(pnlBase->height() + 4, HeightThatFits(this, pnlBase->height() + kLogHeight + 6));
+    memoLog->resize(memoLog->width(), height - pnlBase->height() - 6);
     memoLog->show();
-    SetClientHeight(pnlBase->height() + memoLog->height() + 6);
+    SetClientHeight(height);
     MoveOnScreen(this, pos());  // grown downwards: up as far as the screen needs
     TitleTag = 1;
   } else {

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "blocks/V_VXK5830.h"
 #include "link/V_Cmps.h"
 #include "link/V_Com.h"
@@ -252,7 +254,10 @@ TEST_F(SensorMonitorTest, WindowSizeFollowsTheRobotPictureAndTheLogArea) {
     EXPECT_EQ(normal, moni_->NormalHeight());
     EXPECT_FALSE(moni_->memoMonitor->isVisible());
     QTest::mouseDClick(moni_->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(moni_->height(), normal + 200);
+    // 200 pixels more, as far as the screen has room for them.
+    const int room = moni_->screen()->availableGeometry().height() - (moni_->frameGeometry().height() - moni_->height());
+    EXPECT_EQ(moni_->height(), std::min(normal + 200, room));
+    EXPECT_GT(moni_->height(), normal);
     EXPECT_TRUE(moni_->memoMonitor->isVisible());
     EXPECT_TRUE(moni_->edtCmd->isVisible());
 

@@ -56,27 +56,12 @@ QString Describe(const QRect& r) {
 struct Shown {
   QString name;
   QRect frame;
-  bool whole = true;  // false: a view made larger than a 600 pixel screen
 };
 
-// Inside the screen's available area. A view made larger than the area keeps
-// its title bar and its left edge on it and lies inside it along each side
-// that it fits.
+// Whole inside the screen's available area.
 void ExpectOnScreen(const Shown& window) {
   SCOPED_TRACE(window.name.toStdString() + " at " + Describe(window.frame).toStdString());
-  const QRect area = Area();
-  const QRect& frame = window.frame;
-  if (window.whole) {
-    EXPECT_TRUE(area.contains(frame));
-    return;
-  }
-  EXPECT_TRUE(area.contains(frame.topLeft()));
-  if (frame.width() <= area.width()) {
-    EXPECT_LE(frame.right(), area.right());
-  }
-  if (frame.height() <= area.height()) {
-    EXPECT_LE(frame.bottom(), area.bottom());
-  }
+  EXPECT_TRUE(Area().contains(window.frame));
 }
 
 // CTest gives each run its screen; a run by hand takes the platform's own.
@@ -260,9 +245,8 @@ class ToolWindows : public AppTest {
     command();
     SetModalHandler(AcceptDialog);
   }
-  void Record(const QWidget* window, const char* view = "", bool whole = true) {
-    shown_.push_back(
-        {QLatin1String(window->metaObject()->className()) + QLatin1String(view), window->frameGeometry(), whole});
+  void Record(const QWidget* window, const char* view = "") {
+    shown_.push_back({QLatin1String(window->metaObject()->className()) + QLatin1String(view), window->frameGeometry()});
   }
   QStringList Names() const {
     QStringList names;
@@ -281,7 +265,7 @@ TEST_F(ToolWindows, MonitorsLieInsideTheScreen) {
       [&](QWidget* form) {
         if (form != frmMoni) return;
         QTest::mouseDClick(frmMoni->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
-        Record(frmMoni, " with its log", false);  // 684 pixels high and its frame
+        Record(frmMoni, " with its log");  // the log area as high as the screen leaves room
         QTest::mouseDClick(frmMoni->pnlTop, Qt::LeftButton, {}, QPoint(20, 10));
         for (QPushButton* sub : {frmMoni->btnCmps, frmMoni->btnUss, frmMoni->btnPixy, frmMoni->btnVXK5830})
           QTest::mouseClick(sub, Qt::LeftButton);
@@ -344,7 +328,8 @@ TEST(InstallMenu, LiesInsideTheScreenWithAndWithoutItsLog) {
   ExpectOnScreen({"menu", menu.frameGeometry()});
   QTest::mouseDClick(menu.lblTitle, Qt::LeftButton);
   ASSERT_TRUE(menu.memoLog->isVisible());
-  ExpectOnScreen({"menu with its log", menu.frameGeometry(), false});  // 650 pixels high and its frame
+  ExpectOnScreen({"menu with its log", menu.frameGeometry()});  // the log as high as the screen leaves room
+  EXPECT_GT(menu.memoLog->height(), 60);
 }
 
 }  // namespace
