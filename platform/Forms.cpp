@@ -176,12 +176,21 @@ class TWindowPlacement : public QObject {
     window_->move(screen ? InsideArea(frame, screen->availableGeometry()) : frame.topLeft());
   }
 
-  // A frame that has become known since the window was placed.
+  // A frame that has become known since the window was placed. The first one
+  // a window manager gives a window placed unframed is put where the place
+  // puts the frame: until then the window stood there with its client area,
+  // its title bar above the place (over the top bar of the main window, say).
   void CheckFrame() {
     if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
     const QMargins margins = FrameMargins();
     if (margins == margins_) return;
+    const bool framedNow = margins_.isNull();
     margins_ = margins;
+    if (framedNow) {
+      const QSize size = window_->frameGeometry().size();
+      MoveInside(QRect(place_(size), size));
+      return;
+    }
     const QRect frame = window_->frameGeometry();
     const QScreen* screen = ScreenFor(window_, frame);
     if (screen && InsideArea(frame, screen->availableGeometry()) != frame.topLeft()) MoveInside(frame);
