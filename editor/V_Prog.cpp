@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QStyle>
 
 #include "editor/BlockButton.h"
 #include "editor/PageWidgets.h"

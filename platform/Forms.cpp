@@ -116,8 +116,8 @@ const QScreen* ScreenFor(const QWidget* window, const QRect& frame) {
 // Keeps a window where MoveOnScreen put it while it is shown. A window placed
 // while hidden is placed again by its rule once its show handler has laid it
 // out, before it appears. A window manager frames a window only once it
-// appears: when the frame is known, a frame that reaches out of the
-// available area is moved in.
+// appears: when the frame is known, the window is placed again with it, and
+// a frame that later reaches out of the available area is moved in.
 class TWindowPlacement : public QObject {
  public:
   static TWindowPlacement* Of(QWidget* window) {

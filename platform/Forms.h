@@ -34,8 +34,8 @@ using WindowPlace = std::function<QPoint(QSize frame)>;
 // the window lands on. Every place that positions a window goes through here.
 // A window placed while hidden is placed again as it is shown, with the size
 // its show handler has given it, before it appears. A window manager frames a
-// window only once it appears: a frame, title bar included, that then
-// reaches out of the available area is moved in.
+// window only once it appears: the window is placed again with its frame,
+// title bar included, once that is known.
 void MoveOnScreen(QWidget* window, const WindowPlace& place);
 // The same for a place that does not depend on the window's size.
 void MoveOnScreen(QWidget* window, QPoint topLeft);
