@@ -416,10 +416,10 @@ void TfrmMain::lblTitleDblClick() {
   if (TitleTag == 0) {
     // The log takes its design height, or on a small screen what the screen
     // leaves below the menu.
-    const int height = std::max(pnlBase->height() + 4, HeightThatFits(this, pnlBase->height() + kLogHeight + 6));
-    memoLog->resize(memoLog->width(), height - pnlBase->height() - 6);
+    const int logHeight = std::max(0, HeightThatFits(this, pnlBase->height() + kLogHeight + 6) - pnlBase->height() - 6);
+    memoLog->resize(memoLog->width(), logHeight);
     memoLog->show();
-    SetClientHeight(height);
+    SetClientHeight(pnlBase->height() + logHeight + 6);
     MoveOnScreen(this, pos());  // grown downwards: up as far as the screen needs
     TitleTag = 1;
   } else {
