@@ -65,9 +65,15 @@ bool ClipAppend(const QWEAVE* const* blocks, int first, int last);
 void ClipClearRecords();
 
 // Whether a new cut or copy adds to the clipboard rather than starting it
-// afresh: only when the page's last clipboard operation was the same one.
+// afresh: only when the page's last clipboard operation was the same one. The
+// marks of a page show what a paste brings, so copies collect only while the
+// earlier ones stay marked (`copiesMarked`); once their marks are gone (the
+// selection cancelled, a deletion refused, the page reloaded) the collection
+// is over.
 constexpr bool CutAddsToClip(bool cutChecked, bool copyChecked) { return cutChecked && !copyChecked; }
-constexpr bool CopyAddsToClip(bool cutChecked, bool copyChecked) { return copyChecked && !cutChecked; }
+constexpr bool CopyAddsToClip(bool cutChecked, bool copyChecked, bool copiesMarked) {
+  return copyChecked && !cutChecked && copiesMarked;
+}
 
 // Enabled items of a page's edit menu opened for block p.
 struct EditMenuState {

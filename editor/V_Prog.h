@@ -228,6 +228,8 @@ class TfrmProg : public QMdiSubWindow {
   void ConnectEditMenu();
   void OpenEditMenu(int p, QPoint at);
   void SetMarks(int first, int last, bool down);
+  // Whether any block of the page is held down as marked.
+  bool HasMarks() const;
   bool ConfirmCalledPagesClose(int first, int last);
   void CreateBlockControls(int index);
   // Controls for the `count` blocks the document has just got at `first`.

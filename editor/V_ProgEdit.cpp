@@ -177,7 +177,12 @@ void TfrmProg::pmCutClick() {
 void TfrmProg::pmCopyClick() {
   const int p = ppEditMenuTag;
   if (p < 0 || p >= FlowCount()) return;
-  if (!Doc.ClipHasRoomFor(p, CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked()))) {
+  // Copies whose marks are gone no longer collect: this copy starts afresh,
+  // and the page holds no copy any more, so that emptying the clipboard
+  // before it leaves the marks this copy sets.
+  const bool adds = CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked(), HasMarks());
+  if (!adds) pmCopy->setChecked(false);
+  if (!Doc.ClipHasRoomFor(p, adds)) {
     Refuse(kMsgCannotPlace);
     return;
   }
@@ -237,6 +242,13 @@ void TfrmProg::SetMarks(int first, int last, bool down) {
 
 void TfrmProg::MarkBlocks(int p) {
   if (p >= 0 && p < FlowCount()) SetMarks(p, Doc.ExtentEnd(p), true);
+}
+
+bool TfrmProg::HasMarks() const {
+  for (const TBlockControls& c : Controls)
+    for (const TBlockButton* button : {c.btnStruct, c.btnCmd})
+      if (button && button->GroupIndex != 0) return true;
+  return false;
 }
 
 void TfrmProg::UnmarkBlocks() {
@@ -300,7 +312,7 @@ bool TfrmProg::CutBlocks(int p) {
 
 bool TfrmProg::CopyBlocks(int p) {
   if (p < 0 || p >= FlowCount()) return false;
-  const bool adds = CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked());
+  const bool adds = CopyAddsToClip(pmCut->isChecked(), pmCopy->isChecked(), HasMarks());
   if (!Doc.ClipHasRoomFor(p, adds)) return false;
   if (!adds) frmMain->ClipClear();
   return Doc.CopyBlocks(p);

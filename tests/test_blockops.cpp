@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 #include "blocks/V_Condition.h"
@@ -318,6 +319,47 @@ TEST_F(BlockOps, CopiesAccumulateAndAPasteClearsTheCopyMarksEverywhere) {
   EXPECT_EQ(sub->Controls[8].btnStruct->y(), 8 * 30 + 8);
   EXPECT_EQ(sub->Controls[8].btnStruct->Tag, 8);
   EXPECT_EQ(sub->Blocks.size(), 9u);
+}
+
+TEST_F(BlockOps, ACopyAfterTheMarksAreGoneStartsANewClipboard) {
+  // Each step takes every mark off the page; the copies made before it are
+  // no longer what a paste brings.
+  struct Step {
+    const char* name;
+    std::function<void(TfrmProg*)> run;
+  };
+  const Step steps[] = {
+      {"Edit > Cancel", [](TfrmProg* page) { Choose(page, 4, page->pmCancel); }},
+      {"No to the delete question on another block",
+       [this](TfrmProg* page) {
+         QueueAnswer(IDNO);
+         Choose(page, 4, page->pmDel);
+       }},
+      {"a build, which reloads the Main page",
+       [this](TfrmProg* page) {
+         ASSERT_TRUE(page->SavePage(dir_->file("Loop.Qwf")));
+         ASSERT_TRUE(main_->ReloadMainPage());
+         Pump();
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    TfrmProg* page = Fill(MainPage(), {kWhile, kMotorFwd, kEnd, kWait, kLcd});
+    Choose(page, 0, page->pmCopy);  // the WHILE with its block and END
+    ASSERT_EQ(ClipCount, 3);
+    step.run(page);
+    ASSERT_EQ(page->BlockCount(), 5);
+    for (int i = 0; i < 5; ++i) ASSERT_FALSE(Marked(page->Controls[i])) << i;
+
+    Choose(page, 3, page->pmCopy);  // the wait block
+    EXPECT_EQ(ClipCount, 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Marked(page->Controls[i]), i == 3) << i;
+    Choose(page, 5, page->pmPaste);
+    EXPECT_EQ(Kinds(page), (std::vector<int>{kWhile, kMotorFwd, kEnd, kWait, kLcd, kWait}));
+
+    main_->ClipClear();
+    page->ClearPage();
+  }
 }
 
 TEST_F(BlockOps, PastePositionCountsTheWholePage) {

@@ -420,8 +420,9 @@ TEST(ClipRules, OnlyTheSameOperationAccumulates) {
   EXPECT_TRUE(CutAddsToClip(true, false));
   EXPECT_FALSE(CutAddsToClip(false, true));
   EXPECT_FALSE(CutAddsToClip(false, false));
-  EXPECT_TRUE(CopyAddsToClip(false, true));
-  EXPECT_FALSE(CopyAddsToClip(true, false));
+  EXPECT_TRUE(CopyAddsToClip(false, true, true));
+  EXPECT_FALSE(CopyAddsToClip(true, false, true));
+  EXPECT_FALSE(CopyAddsToClip(false, true, false));  // the earlier copies' marks are gone
 }
 
 TEST(PastedRecord, CallOfItsOwnPageBecomesCommentedCode) {
