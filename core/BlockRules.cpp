@@ -238,6 +238,7 @@ bool ClipAppend(const QWEAVE* const* blocks, int first, int last) {
 void ClipClearRecords() {
   for (int i = 0; i < ClipCount; ++i) ClipBlocks[i] = QWEAVE{};
   ClipCount = 0;
+  ClipCutPending = false;
 }
 
 EditMenuState EditMenuFor(int kind, int clipCount, int clipFirst) {

@@ -18,6 +18,7 @@ int CurPage = 0;
 
 QWEAVE ClipBlocks[kMaxBlocks];
 int ClipCount = 0;
+bool ClipCutPending = false;
 
 QString DefPath_;
 QString DatPath_;

@@ -29,6 +29,9 @@ extern int CurPage;
 // The block clipboard shared by all pages.
 extern QWEAVE ClipBlocks[kMaxBlocks];
 extern int ClipCount;
+// The clipboard holds cut blocks that were not pasted since: they exist
+// nowhere else, so nothing may drop them without a word.
+extern bool ClipCutPending;
 
 // Settings (section PRJ and FRM of the settings file).
 extern QString DefPath_;

@@ -104,6 +104,7 @@ bool TPageDoc::CopyBlocks(int p) {
 bool TPageDoc::CutBlocks(int p) {
   if (!CopyBlocks(p)) return false;
   DeleteBlock(p);
+  ClipCutPending = true;
   return true;
 }
 
@@ -114,5 +115,6 @@ int TPageDoc::PasteBlocks(int p, int page) {
   int placed = 0;
   for (int i = 0; i < ClipCount; ++i)
     if (CreateBlockFrom(p + placed, PastedRecord(ClipBlocks[i], page))) ++placed;
+  if (placed == ClipCount) ClipCutPending = false;  // the cut blocks stand on a page again
   return placed;
 }

@@ -75,12 +75,14 @@ class TPageDoc {
   // Appends the records of the extent of block p to the clipboard; false, and
   // nothing copied, when they do not fit.
   bool CopyBlocks(int p);
-  // Copies the extent of block p to the clipboard and deletes it.
+  // Copies the extent of block p to the clipboard and deletes it; the
+  // clipboard then holds a pending cut (ClipCutPending).
   bool CutBlocks(int p);
   // Whether the clipboard may be pasted before block p (p >= Count() appends).
   PasteCheck CheckPaste(int p) const;
   // Places the clipboard's records before block p, as they become on page
   // `page` (see PastedRecord), without checking; returns how many were placed.
+  // Once every record is placed, a pending cut stands on a page again.
   int PasteBlocks(int p, int page);
 
   QString Path;           // the page's file

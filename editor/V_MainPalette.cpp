@@ -94,7 +94,9 @@ void TfrmMain::SetPaletteTags() {
 }
 
 void TfrmMain::btnIfClick(TPaletteButton* button) {
-  if (ClipCount > 0) ClipClear();
+  // Copied blocks still stand on their page, but cut ones exist only in the
+  // clipboard: a pending cut is kept until the next cut or copy.
+  if (ClipCount > 0 && !ClipCutPending) ClipClear();
   if (ArmedButton != button && ArmedButton && ArmedButton->isChecked()) ArmedButton->setChecked(false);
   ArmedButton = button;
   SetScreenCursor(button->isChecked() ? crDrag : crDefault);

@@ -390,6 +390,31 @@ TEST_F(BlockOps, EraseAndCancelOfTheEditMenu) {
   EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+TEST_F(BlockOps, PlacingABlockKeepsACutThatWasNotPasted) {
+  TfrmProg* page = Fill(MainPage(), {kWait, kIf, kMotorFwd, kElse, kMotorBwd, kEnd, kLcd});
+  Choose(page, 1, page->pmCut);  // the IF with its ELSE and END
+  ASSERT_EQ(page->BlockCount(), 2);
+  ASSERT_EQ(ClipCount, 5);
+  ClickPalette(main_->btnWait);
+  ClickLayout(page);
+  EXPECT_EQ(Kinds(page), (std::vector<int>{kWait, kLcd, kWait}));
+  EXPECT_EQ(ClipCount, 5);
+  EXPECT_TRUE(Boxes().empty());
+
+  Choose(page, 3, page->pmPaste);
+  EXPECT_EQ(Kinds(page), (std::vector<int>{kWait, kLcd, kWait, kIf, kMotorFwd, kElse, kMotorBwd, kEnd}));
+  // Pasted, the blocks stand on the page: a palette button may drop them.
+  ClickPalette(main_->btnWait);
+  EXPECT_EQ(ClipCount, 0);
+  ClickPalette(main_->btnWait);
+
+  // Copies after a cut are on the page too.
+  Choose(page, 0, page->pmCut);
+  Choose(page, 0, page->pmCopy);
+  ClickPalette(main_->btnWait);
+  EXPECT_EQ(ClipCount, 0);
+}
+
 TEST_F(BlockOps, ClipboardStartingWithAnIfOffersNoCutOrCopyOnAnElseIf) {
   TfrmProg* page = Fill(MainPage(), {kIf, kWait, kElseIf, kWait, kEnd, kIf, kEnd});
   Choose(page, 5, page->pmCopy);

@@ -14,6 +14,7 @@ void ResetGlobals() {
   LangNo = 0;
   CurPage = 0;
   ClipCount = 0;
+  ClipCutPending = false;
   EditBuf = TEditBuf{};
   DefPath_.clear();
   DatPath_.clear();
