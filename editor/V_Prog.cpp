@@ -256,7 +256,7 @@ void TfrmProg::SetBlockGlyph(int index) {
 void TfrmProg::FreeBlocks(int first, int last, bool closeCalled) {
   for (int i = last; i >= first; --i) {
     const QWEAVE* block = Blocks[i];
-    if (closeCalled && block->cno == kSubCall) frmMain->ClosePage(block->val1);
+    if (closeCalled && block->cno == kSubCall && ClosesCalledPage(block->val1)) frmMain->ClosePage(block->val1);
     TBlockHandOff::Forget(block);
     if (TBlockControls* c = ControlsOf(i)) {
       delete c->lblNo;

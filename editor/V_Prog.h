@@ -224,6 +224,10 @@ class TfrmProg : public QMdiSubWindow {
   void FormCreate();
   void SizeToFrame();
   static void ClosePageWhenFree(int page);
+  // Whether a call of `page` that goes from this page closes that page: a
+  // sub page other than this one. A file from another program may call the
+  // number its page has here; the call goes, the page being edited stays.
+  bool ClosesCalledPage(int page) const;
   void CloseCalledPage(int page);
   void ConnectEditMenu();
   void OpenEditMenu(int p, QPoint at);

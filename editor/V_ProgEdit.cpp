@@ -270,7 +270,7 @@ bool TfrmProg::ConfirmCalledPagesClose(int first, int last) {
   std::set<int> asked;
   for (int i = first; i <= last; ++i) {
     const QWEAVE* block = Blocks[i];
-    if (block->cno != kSubCall || !asked.insert(block->val1).second) continue;
+    if (block->cno != kSubCall || !ClosesCalledPage(block->val1) || !asked.insert(block->val1).second) continue;
     if (!frmMain->QuerySavePage(block->val1)) return false;
   }
   return true;

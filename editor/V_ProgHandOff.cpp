@@ -272,8 +272,10 @@ void TfrmProg::EditConditionBlock(int p) {
 
 // --- Sub-programs -------------------------------------------------------------------------
 
+bool TfrmProg::ClosesCalledPage(int page) const { return page >= 1 && page < kMaxPages && page != Tag; }
+
 void TfrmProg::CloseCalledPage(int page) {
-  if (page >= 1 && page < kMaxPages && frmMain && frmMain->QuerySavePage(page)) frmMain->ClosePage(page);
+  if (ClosesCalledPage(page) && frmMain && frmMain->QuerySavePage(page)) frmMain->ClosePage(page);
 }
 
 void TfrmProg::EditSubProgBlock(int p) {

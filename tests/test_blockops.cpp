@@ -572,4 +572,64 @@ TEST_F(CalledPage, UnmodifiedOrEmptyPagesCloseWithoutAQuestion) {
   EXPECT_EQ(Kinds(mainPage_), std::vector<int>{kWait});
 }
 
+
+// A sub-program file that comes from another program may call the number its
+// page has here (Spin, whose call of Turn was numbered 2 there, opened as
+// Sub-2). Deleting or cutting that call takes the block; the page is the one
+// being edited and stays open, whether the file came by its call or by Open.
+TEST_F(BlockOps, ACallOfThePagesOwnNumberGoesAndThePageStays) {
+  const QString spin = dir_->file("Spin.Qwf");
+  {
+    TfrmProg* other = Fill(OpenSub(9), {kWait, kSubCall});
+    other->Blocks[1]->val1 = 2;
+    other->Blocks[1]->cmt = QStringLiteral("Turn");
+    ASSERT_TRUE(other->SavePage(spin));
+    main_->ClosePage(9);
+  }
+  TfrmProg* mainPage = Fill(MainPage(), {kSubCall, kSubCall});
+  mainPage->Blocks[0]->val1 = 1;
+  mainPage->Blocks[0]->cmt = QStringLiteral("Turn");
+  mainPage->Blocks[1]->val1 = 2;
+  mainPage->Blocks[1]->cmt = spin;
+  SetFileDialogHandler([&](const FileDialogCall&) { return spin; });
+  main_->mmDelQuery->setChecked(true);
+
+  struct Case {
+    const char* name;
+    bool byOpen;  // else by the call
+    bool cut;     // else Edit > Delete, answered Yes
+  };
+  for (const Case& c : {Case{"delete, opened by its call", false, false}, Case{"cut, opened by its call", false, true},
+                        Case{"delete, opened into the page", true, false}, Case{"cut, opened into the page", true, true}}) {
+    SCOPED_TRACE(c.name);
+    main_->ClosePage(2);
+    main_->ClipClear();
+    if (c.byOpen) {
+      OpenSub(2);
+      ASSERT_TRUE(main_->OpenFlowFile());
+    } else {
+      ASSERT_TRUE(main_->LoadSubProgram(2, spin));
+    }
+    TfrmProg* sub = ProgPages[2];
+    Pump();
+    ASSERT_EQ(Kinds(sub), (std::vector<int>{kWait, kSubCall}));
+    ASSERT_EQ(sub->Blocks[1]->val1, 2);
+    ClearBoxes();
+    if (c.cut) {
+      Choose(sub, 1, sub->pmCut);
+      EXPECT_EQ(ClipCount, 1);
+    } else {
+      QueueAnswer(IDYES);
+      Choose(sub, 1, sub->pmDel);
+      EXPECT_EQ(Boxes().size(), 1u);  // the deletion's question, none about the page itself
+    }
+    Pump();
+    ASSERT_TRUE(PageOpen[2]);
+    EXPECT_EQ(ProgPages[2], sub);
+    EXPECT_EQ(Kinds(sub), std::vector<int>{kWait});
+    EXPECT_TRUE(sub->Modified);
+    EXPECT_EQ(CurPage, 2);
+  }
+}
+
 }  // namespace

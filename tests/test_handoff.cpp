@@ -479,6 +479,40 @@ TEST_F(SubHandOff, ChangedFileAsksBeforeItsModifiedPageCloses) {
   EXPECT_EQ(Number(0), 1);
 }
 
+// A call on a sub page that holds the page's own number (a file from another
+// program) and takes another file leaves the page open: it is the page being
+// edited, and nothing asks about saving it.
+TEST_F(SubHandOff, ACallOfItsOwnPageTakingAnotherFileLeavesThePageOpen) {
+  Put(kSubCall, kSubCall, 1, 0, 0, QStringLiteral("Turn"));
+  Put(kSubCall, kSubCall, 2, 0, 0, QStringLiteral("Spin"));
+  Put(kSubCall, kSubCall, 3, 0, 0, QStringLiteral("Back"));
+  main_->OpenPage(2);
+  TfrmProg* sub = main_->Page(2);
+  Pump();
+  sub->CreateBlock(0, kSubCall);
+  QWEAVE* call = sub->Blocks[0];
+  call->cno = kSubCall;
+  call->val1 = 2;
+  call->cmt = QStringLiteral("Turn");
+  sub->RedrawBlock(0);
+  sub->SetModified(true);
+  ClearBoxes();
+  SetModalHandler([this](QWidget* form) {
+    SetFileDialogHandler([this](const FileDialogCall&) { return dir_->file("Back.Qwf"); });
+    QTest::mouseClick(frmSubProg->btnProg, Qt::LeftButton);
+    SetFileDialogHandler(nullptr);
+    frmSubProg->ckEdit->setChecked(false);
+    return AcceptDialog(form);
+  });
+  QTest::mouseClick(sub->Controls[0].btnCmd, Qt::LeftButton);
+  Pump();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(main_->Page(2), sub);
+  EXPECT_TRUE(sub->isVisible());
+  EXPECT_EQ(call->cmt, QStringLiteral("Back"));
+  EXPECT_EQ(call->val1, 3);
+}
+
 TEST_F(SubHandOff, ReturnTakesItsComment) {
   SetModalHandler([](QWidget* form) {
     frmSubProg->edtCmt->setText(QStringLiteral("done"));
