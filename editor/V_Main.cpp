@@ -712,7 +712,11 @@ void TfrmMain::FormResize() {
 // --- Closing -----------------------------------------------------------------------------------------
 
 bool TfrmMain::FormCloseQuery() {
-  for (int page = 0; page < kMaxPages; ++page) {
+  // The sub pages come first and the Main page last: saving a sub page under
+  // a new name renames its calls and so changes the Main page, which is then
+  // asked about with that change, and the files on disk agree.
+  for (int k = 1; k <= kMaxPages; ++k) {
+    const int page = k % kMaxPages;
     TfrmProg* form = Page(page);
     if (!form || form->BlockCount() <= 0 || !form->Modified) continue;
     const int answer = AskSaveQuestion(form);

@@ -182,6 +182,7 @@ bool TfrmMain::OpenFlowFile() {
         if (b->cno != kSubCall || b->val1 != CurPage || b->cmt == path) continue;
         b->cmt = path;  // the file the user chose, wherever it is
         main->RedrawBlock(i);
+        main->SetModified(true);  // the Main file must name it
       }
     }
   }
@@ -236,14 +237,19 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
   const QString mainPath = main->Doc.Path;
   const QString programFolder = mainPath.isEmpty() ? DatPath_ : ExtractFilePath(mainPath);
   const QString name = ExtractFilePath(path) == programFolder ? BaseFileName(path) : path;
+  bool renamed = false;
   for (int i = 0; i < main->Doc.Count(); ++i) {
     QWEAVE* b = main->Doc.Blocks()[i];
-    if (b->cno != kSubCall || b->val1 != page) continue;
+    if (b->cno != kSubCall || b->val1 != page || b->cmt == name) continue;
     b->cmt = name;
     CurPage = 0;
     main->RedrawBlock(i);
     CurPage = page;
+    renamed = true;
   }
+  // The Main file must name the sub page's new file; the same name again
+  // changes nothing.
+  if (renamed) main->SetModified(true);
 }
 
 void TfrmMain::ResetPages() {

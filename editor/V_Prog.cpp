@@ -442,8 +442,12 @@ void TfrmProg::closeEvent(QCloseEvent* event) {
     showMinimized();
     return;
   }
+  // A modified page that holds blocks asks first, as at exit: Yes saves it
+  // (a cancelled or failed save keeps it open), No lets it go, Cancel keeps it.
+  const int page = Tag;
+  if (!frmMain->QuerySavePage(page)) return;
   // The window goes only after its own closing has finished.
-  QTimer::singleShot(0, frmMain, [page = Tag] { ClosePageWhenFree(page); });
+  QTimer::singleShot(0, frmMain, [page] { ClosePageWhenFree(page); });
 }
 
 // A page operation that lets events run, or a hand-off on the page, may be

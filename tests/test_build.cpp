@@ -573,6 +573,27 @@ TEST_F(BuildTest, ModifiedPagesAreSavedFirst) {
   EXPECT_TRUE(main->Modified);
 }
 
+// The save loop before a build saves a sub page under a new name, renames its
+// call and saves the Main page after it: the Main file names the sub page.
+TEST_F(BuildTest, TheSaveLoopSavesTheMainPageThatASubPageRenamed) {
+  main_->SetBuildJob(0);
+  TfrmProg* main = SavedMain("Robot.Qwf", [this](TfrmProg* page) {
+    SimpleProgram(page);
+    Add(page, kSubCall, kSubCall, 1);
+  });
+  main_->OpenPage(1);
+  TfrmProg* sub = main_->Page(1);
+  Add(sub, kWait, kWait, 100);
+  sub->SetModified(true);
+  main_->ShowPage(main);
+  SetFileDialogHandler([this](const FileDialogCall&) { return DatPath_ + "Turn.Qwf"; });
+  Build([](TfrmBuild*) {});
+  EXPECT_FALSE(sub->Modified);
+  EXPECT_EQ(main->Blocks[5]->cmt, "Turn");
+  EXPECT_FALSE(main->Modified);
+  EXPECT_TRUE(ReadFileBytes(DatPath_ + "Robot.Qwf").contains(",cmt:Turn\r\n"));
+}
+
 TEST_F(BuildTest, BuildJobModes) {
   const std::pair<QAction*, int> items[] = {
       {main_->mmBuildOverWrite, 0}, {main_->mmBuildConfirm, 1}, {main_->mmBuildHistory, 2}};

@@ -273,14 +273,15 @@ TEST_F(PageTest, CloseQueryAsksPageByPage) {
   main_->OpenPage(6);
   ProgPages[6]->SetModified(true);  // modified, but no blocks: never asked
 
+  // The sub pages first, the Main page last.
   QueueAnswer(IDNO);
   QueueAnswer(IDCANCEL);
   EXPECT_FALSE(main_->FormCloseQuery());
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
-  EXPECT_TRUE(Boxes()[0].text.startsWith(mainPage->windowTitle()));
-  EXPECT_TRUE(Boxes()[1].text.startsWith(sub->windowTitle()));
-  EXPECT_EQ(CurPage, 4);
+  EXPECT_TRUE(Boxes()[0].text.startsWith(sub->windowTitle()));
+  EXPECT_TRUE(Boxes()[1].text.startsWith(mainPage->windowTitle()));
+  EXPECT_EQ(CurPage, 0);
 
   ClearBoxes();
   QueueAnswer(IDNO);

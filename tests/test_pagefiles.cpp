@@ -423,6 +423,132 @@ TEST_F(PageFileTest, HistorySaveAndSubPageSaveRenameTheCalls) {
   EXPECT_FALSE(sub->Modified);
 }
 
+// Every path that changes the name a call of the Main page holds marks the
+// Main page modified, so that its file comes to name the sub page's file;
+// saving or opening the same file again changes nothing.
+TEST_F(PageFileTest, ACallRenamedBySaveOrOpenMarksTheMainPageModified) {
+  const QString turn = WriteFile("Turn", false, {{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}, Plain());
+  TfrmProg* main = MainPage();
+  Fill(main, {{kSubCall, kSubCall, 1, 0, 0, ""}, {kSubCall, kSubCall, 2, 0, 0, "Old"}});
+  ASSERT_TRUE(main->SavePage(work_ + "prog1.Qwf"));
+  main->SetModified(false);
+
+  TfrmProg* sub1 = OpenSub(1);
+  Fill(sub1, {{kWait, kWait, 1, 0, 0, ""}});
+  sub1->SetModified(true);
+  dialogAnswer_ = work_ + "subA.Qwf";
+  main_->mmSaveClick();
+  EXPECT_EQ(main->Blocks[0]->cmt, "subA");
+  EXPECT_TRUE(main->Modified);
+  EXPECT_EQ(main->StatusText(1), Msg(kMsgChanged));
+
+  ASSERT_TRUE(main->SavePage(work_ + "prog1.Qwf"));
+  main->SetModified(false);
+  sub1->SetModified(true);
+  CurPage = 1;
+  main_->mmSaveClick();  // the same name again
+  EXPECT_FALSE(sub1->Modified);
+  EXPECT_FALSE(main->Modified);
+
+  OpenSub(2);
+  dialogAnswer_ = turn;
+  main_->mmOpenClick();
+  EXPECT_EQ(main->Blocks[1]->cmt, turn);
+  EXPECT_TRUE(main->Modified);
+  main->SetModified(false);
+  main_->mmOpenClick();  // the file the call names already
+  EXPECT_FALSE(main->Modified);
+}
+
+// ------------------------------------------------------------------ closing
+
+// A sub page's close box asks before a modified page with blocks goes, as the
+// exit question does: Yes saves it through Save (a cancelled save keeps it
+// open), No discards it, Cancel keeps it. A page without changes just goes.
+TEST_F(PageFileTest, CloseBoxOfAModifiedSubPageAsksYesNoCancel) {
+  TfrmProg* main = MainPage();
+  Fill(main, {{kSubCall, kSubCall, 1, 0, 0, ""}});
+  const QString turn = work_ + "Turn.Qwf";
+  struct Case {
+    const char* name;
+    int answer;
+    QString saveAs;  // the save dialog's answer
+    bool closes;
+  };
+  const Case cases[] = {{"Cancel", IDCANCEL, "", false},
+                        {"Yes, the save dialog cancelled", IDYES, "", false},
+                        {"No", IDNO, "", true},
+                        {"Yes", IDYES, turn, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmProg* sub = main_->Page(1) ? main_->Page(1) : OpenSub(1);
+    if (sub->BlockCount() == 0) Fill(sub, {{kWait, kWait, 1, 0, 0, ""}});
+    sub->SetModified(true);
+    const QString title = sub->windowTitle();
+    ClearBoxes();
+    dialogs_.clear();
+    dialogAnswer_ = c.saveAs;
+    QueueAnswer(c.answer);
+    sub->close();
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_TRUE(Boxes()[0].text.startsWith(title));
+    EXPECT_EQ(dialogs_.size(), c.answer == IDYES ? 1u : 0u);
+    EXPECT_EQ(main_->Page(1) == nullptr, c.closes);
+    if (!c.closes) {
+      EXPECT_TRUE(sub->Modified);
+    }
+  }
+  EXPECT_TRUE(QFileInfo::exists(turn));
+  EXPECT_EQ(main->Blocks[0]->cmt, "Turn");
+
+  TfrmProg* sub = OpenSub(1);
+  Fill(sub, {{kWait, kWait, 1, 0, 0, ""}});
+  sub->SetModified(false);
+  ClearBoxes();
+  sub->close();
+  Pump();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(main_->Page(1), nullptr);
+}
+
+// The exit question asks about the sub pages first and the Main page last: a
+// sub page saved under a new name renames its call, and the Main page is asked
+// about with that change, also when it had none before. Answered Yes to every
+// question, it leaves a Main file that names the new sub page.
+TEST_F(PageFileTest, ExitQuestionAnsweredYesLeavesAMainFileThatNamesItsSubPage) {
+  const QString robot = work_ + "Robot.Qwf";
+  SetFileDialogHandler([&](const FileDialogCall& call) {
+    dialogs_.push_back(call);
+    return call.fileName.contains("SubFile-") ? work_ + "Turn.Qwf" : robot;
+  });
+  for (const bool mainModified : {true, false}) {
+    SCOPED_TRACE(mainModified ? "Main page modified" : "Main page saved");
+    TfrmProg* main = MainPage();
+    main->ClearPage();
+    Fill(main, {{kWait, kWait, 1, 0, 0, ""}, {kSubCall, kSubCall, 1, 0, 0, ""}});
+    ASSERT_TRUE(main->SavePage(robot));
+    main->SetModified(mainModified);
+    TfrmProg* sub = main_->Page(1) ? main_->Page(1) : OpenSub(1);
+    sub->ClearPage();
+    sub->ShowPath(QString());
+    Fill(sub, {{kWait, kWait, 2, 0, 0, ""}});
+    sub->SetModified(true);
+    QFile::remove(work_ + "Turn.Qwf");
+    ClearBoxes();
+    QueueAnswer(IDYES);
+    QueueAnswer(IDYES);
+    EXPECT_TRUE(main_->FormCloseQuery());
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_TRUE(Boxes()[0].text.startsWith("Sub-1"));
+    EXPECT_TRUE(Boxes()[1].text.startsWith("Main"));
+    EXPECT_TRUE(QFileInfo::exists(work_ + "Turn.Qwf"));
+    EXPECT_TRUE(ReadFileBytes(robot).contains(",cmt:Turn\r\n"));
+    EXPECT_FALSE(main->Modified);
+  }
+}
+
 // ------------------------------------------------------------------ New
 
 TEST_F(PageFileTest, NewOnMainEmptiesItAndClosesEverySubPage) {
