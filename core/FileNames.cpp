@@ -1,5 +1,7 @@
 #include "core/FileNames.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
@@ -53,24 +55,28 @@ int NewFileNoAfter(const QString& path) {
 }
 
 namespace {
-// Names (without extension) of the flow files in a folder, the extension
-// matched in any case.
-QSet<QString> FlowFilesIn(const QString& folder) {
+// Names (without extension) of the files in a folder with the extension
+// `ext`, matched in any case.
+QSet<QString> FilesIn(const QString& folder, const QString& ext) {
   QSet<QString> names;
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
   for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (FileExt(entry).compare(QLatin1Char('.') + kFlowExt, Qt::CaseInsensitive) == 0)
-      names.insert(RemoveFileExt(entry));
+    if (FileExt(entry).compare(QLatin1Char('.') + ext, Qt::CaseInsensitive) == 0) names.insert(RemoveFileExt(entry));
   }
   return names;
 }
 }  // namespace
 
+int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QString& ext) {
+  const QSet<QString> taken = FilesIn(folder, ext);
+  for (int k = std::max(first, 0); k <= 99; ++k)
+    if (!taken.contains(defaultName(k))) return k;
+  return -1;
+}
+
 int FirstFreeNewFileNo(const QString& folder, int current) {
-  const QSet<QString> taken = FlowFilesIn(folder);
-  for (int k = 0; k <= 99; ++k)
-    if (!taken.contains(DefaultMainName(k))) return k;
-  return current;
+  const int k = FirstFreeDefaultNo(folder, DefaultMainName, 0);
+  return k < 0 ? current : k;
 }
 
 QString MakeHistoryName(const QString& path, bool codeStyle, const QDateTime& when) {

@@ -29,6 +29,10 @@ QString DefaultSubName(int page);        // "SubFile-%02d"
 // The number that follows "NewFile-" in a path, plus one (1 when the two
 // characters there are not a number, -1 when the path has no "NewFile-").
 int NewFileNoAfter(const QString& path);
+// The first k of first..99 for which `folder` holds no file named
+// `defaultName`(k) with the extension `ext` (without its dot, matched in any
+// case); -1 when every one is taken.
+int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QString& ext = kFlowExt);
 // The first k of 0..99 for which `folder` holds no "NewFile-%02d.Qwf" (the
 // extension in any case); `current` when all 100 exist.
 int FirstFreeNewFileNo(const QString& folder, int current);

@@ -54,8 +54,18 @@ void TfrmMain::mmBuildClick() {
     ~Running() { g_buildRunning = false; }
   } running;
 
-  if (BuildJob == 0 && page->Doc.Path.isEmpty())
-    page->ShowPath(JoinPath(DatPath_, CurPage > 0 ? DefaultSubName(CurPage) : DefaultMainName(NewFileNo)));
+  if (BuildJob == 0 && page->Doc.Path.isEmpty()) {
+    if (!FlowStyle()) {
+      page->ShowPath(JoinPath(DatPath_, DefaultMainName(NewFileNo)));
+    } else {
+      // A file that is not the page's own is never replaced unasked: the page
+      // takes the first default name from its own on that no file holds, and
+      // with none left the save dialog asks for one.
+      const auto defaultName = CurPage > 0 ? DefaultSubName : DefaultMainName;
+      const int k = FirstFreeDefaultNo(DatPath_, defaultName, CurPage > 0 ? CurPage : NewFileNo);
+      if (k >= 0) page->ShowPath(JoinPath(DatPath_, defaultName(k)));
+    }
+  }
   if (!SaveBeforeBuild()) return;
 
   if (ShowModal(frmBuild) == mrOk) {

@@ -594,6 +594,66 @@ TEST_F(BuildTest, TheSaveLoopSavesTheMainPageThatASubPageRenamed) {
   EXPECT_TRUE(ReadFileBytes(DatPath_ + "Robot.Qwf").contains(",cmt:Turn\r\n"));
 }
 
+// With "overwrite without asking" a never-saved page takes its default name
+// only when no file holds it, else the next free default name; with none
+// free the save dialog asks. Another program's file is never replaced.
+TEST_F(BuildTest, OverwriteWithoutAskingNeverReplacesAnotherProgramsFile) {
+  struct Case {
+    const char* name;
+    int page;
+    std::vector<QString> taken;  // files of another program in the save folder
+    QString expected;            // the file the page is saved to; empty: the save dialog asks
+  };
+  std::vector<QString> allSubFiles;
+  for (int k = 1; k <= 99; ++k) allSubFiles.push_back(QString::asprintf("SubFile-%02d.Qwf", k));
+  const Case cases[] = {
+      {"sub page, its name free", 1, {"SubFile-02.Qwf"}, "SubFile-01.Qwf"},
+      {"sub page, its name taken", 1, {"SubFile-01.Qwf", "SubFile-02.qwf"}, "SubFile-03.Qwf"},
+      {"sub page, every name taken", 1, allSubFiles, ""},
+      {"Main page, its name taken", 0, {"NewFile-04.Qwf"}, "NewFile-05.Qwf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(DatPath_).removeRecursively();
+    QDir().mkpath(DatPath_);
+    for (const QString& file : c.taken) WriteFileBytes(DatPath_ + file, "another program\r\n");
+    main_->SetBuildJob(0);
+    NewFileNo = 4;
+    TfrmProg* main = MainPage();
+    main->ClearPage();
+    main->ShowPath(c.page == 0 ? QString() : DatPath_ + "Robot.Qwf");
+    Add(main, kSubCall, kSubCall, 1);
+    main->SetModified(c.page == 0);
+    TfrmProg* sub = main_->Page(1);
+    if (!sub) {
+      main_->OpenPage(1);
+      sub = main_->Page(1);
+    }
+    sub->ClearPage();
+    sub->ShowPath(QString());
+    Add(sub, kWait, kWait, 100);
+    sub->SetModified(c.page == 1);
+    TfrmProg* page = c.page ? sub : main;
+    main_->ShowPage(page);
+    std::vector<FileDialogCall> dialogs;
+    SetFileDialogHandler([&](const FileDialogCall& call) {
+      dialogs.push_back(call);
+      return QString();
+    });
+    Build([](TfrmBuild*) {});
+    for (const QString& file : c.taken) EXPECT_EQ(ReadFileBytes(DatPath_ + file), "another program\r\n") << file.toStdString();
+    if (c.expected.isEmpty()) {
+      EXPECT_EQ(dialogs.size(), 1u);
+      EXPECT_TRUE(page->Modified);
+    } else {
+      EXPECT_TRUE(dialogs.empty());
+      EXPECT_EQ(page->StatusText(2), DatPath_ + c.expected);
+      EXPECT_TRUE(QFileInfo::exists(DatPath_ + c.expected));
+      EXPECT_FALSE(page->Modified);
+    }
+  }
+}
+
 TEST_F(BuildTest, BuildJobModes) {
   const std::pair<QAction*, int> items[] = {
       {main_->mmBuildOverWrite, 0}, {main_->mmBuildConfirm, 1}, {main_->mmBuildHistory, 2}};
