@@ -16,6 +16,11 @@ enum ConnModeValue : int {
 };
 constexpr int kConnCount = 10;
 
+// The mode a connector is used in: a stored mode outside the known ones (a
+// hand-edited settings file, a damaged set-up line) counts as an input, the
+// set-up's default mode, which never drives the pin.
+constexpr int KnownMode(int mode) { return mode >= kModeOutL && mode <= kModeThermistor ? mode : kModeInput; }
+
 struct TSetupFlags {
   bool adv = false;
   bool useDir = false;

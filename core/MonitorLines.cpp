@@ -71,8 +71,6 @@ std::optional<TSensorReading> ParseSensorReading(const QString& line) {
 
 bool IsOutputMode(int mode) { return mode == kModeOutL || mode == kModeOutH; }
 
-int KnownMode(int mode) { return mode >= kModeOutL && mode <= kModeThermistor ? mode : kModeInput; }
-
 TConnValue ConnValue(int mode, int raw) {
   TConnValue v;
   switch (KnownMode(mode)) {

@@ -47,8 +47,6 @@ struct TConnCaption {
 };
 TConnCaption ConnCaption(int mode, int n);
 bool IsOutputMode(int mode);
-// Mode the window treats a stored mode as: an unknown mode counts as an input.
-int KnownMode(int mode);
 
 // --- Sensor monitor: "CNio:" lines ---------------------------------------------------------------
 

@@ -15,9 +15,11 @@ bool Bit(int digit, int bit) { return (digit >> bit) & 1; }
 
 int Flags3(bool b0, bool b1, bool b2) { return int(b0) + 2 * int(b1) + 4 * int(b2); }
 
+// One digit a connector: a mode outside the known ones is written as the
+// default mode, so that every value keeps its six digits.
 int Modes(const TBoardSetup& setup, int from, int count) {
   int value = 0;
-  for (int i = from; i < from + count; ++i) value = value * 10 + setup.ConnMode[i];
+  for (int i = from; i < from + count; ++i) value = value * 10 + KnownMode(setup.ConnMode[i]);
   return value;
 }
 

@@ -18,7 +18,8 @@
 // and refreshes its controls after a decode of the working set.
 
 // Modes and flags of `setup` -> val1..val3 of its SetupRec. Leaves cno and
-// cmt alone.
+// cmt alone. A connector mode outside the known ones is written as an input
+// (KnownMode), so each value keeps its six digits.
 void EncodeSetupVal(TBoardSetup& setup);
 
 // Three stored values (val1, val2, val3) -> modes and flags of `setup`; does

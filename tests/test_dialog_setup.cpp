@@ -486,7 +486,7 @@ TEST_F(SetupDialogTest, OutOfRangeValuesFromAFile) {
   });
   EXPECT_EQ(subIoId, 0);
   EXPECT_EQ(SetupRec.val2, 110030);
-  EXPECT_EQ(SetupRec.val1, 911111);  // the mode itself is kept as it stands
+  EXPECT_EQ(SetupRec.val1, 111111);  // a mode no connector has is written as an input
 }
 
 TEST_F(SetupDialogTest, LooksRightOffscreen) {

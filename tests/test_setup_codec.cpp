@@ -1,8 +1,13 @@
 // Set-up values: packing of connector modes and option flags, edition defaults.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <QRegularExpression>
 
+#include <array>
+#include <climits>
+
+#include "core/CodeGen.h"
+#include "core/CodePage.h"
 #include "core/SetupCodec.h"
 #include "core/DefaultSetup.h"
 #include "core/MonitorSettings.h"
@@ -125,6 +130,39 @@ TEST_F(SetupCodecTest, OutOfRangeDigitsAreTakenDigitByDigit) {
   EXPECT_FALSE(SetupFlags.useQMRX);
   EncodeSetupVal();
   EXPECT_EQ(SetupRec.val3, 0);
+}
+
+// A mode no connector can have (a hand-edited settings file says CN1=10)
+// is written as an input: each value keeps its six digits, the header of a
+// C-Code page reads back what was written, and no digit carries or overflows.
+TEST_F(SetupCodecTest, ModeOutsideItsRangeIsWrittenAsAnInput) {
+  struct Case {
+    int connector;  // 0-based
+    int mode;
+    std::array<int, 3> values;
+  };
+  const Case cases[] = {
+      {0, 10, {111111, 110000, 0}},         {0, 30000, {111111, 110000, 0}},
+      {0, INT_MAX, {111111, 110000, 0}},    {0, -1, {111111, 110000, 0}},
+      {0, 7, {111111, 110000, 0}},          {5, 12, {111111, 110000, 0}},
+      {6, 30000, {111111, 110000, 0}},      {9, INT_MIN, {111111, 110100, 0}},
+      {0, kModeThermistor, {611111, 110000, 0}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    for (int i = 0; i < 8; ++i) ConnMode[i] = kModeInput;
+    ConnMode[c.connector] = c.mode;
+    EncodeSetupVal();
+    EXPECT_EQ(Values(), c.values) << "CN" << c.connector + 1 << "=" << c.mode;
+
+    CodeGen::Listing listing(false, 0);
+    CodeGen::WriteSourceHeader({false, "Main - [ a.c ]", "Q", "/b/Build_V190617/"}, BoardSetup, listing);
+    const QString setupLine = listing.Lines().filter("SetupVal:").value(0);
+    EXPECT_TRUE(QRegularExpression("^// SetupVal:\\d{6}-\\d{6}-\\d{6},cmt:$").match(setupLine).hasMatch())
+        << setupLine.toStdString();
+    const CodeHeaderValues header = ReadCodeHeader(listing.Lines());
+    EXPECT_EQ((std::array<int, 3>{header.val[0], header.val[1], header.val[2]}), c.values) << c.mode;
+  }
 }
 
 TEST_F(SetupCodecTest, SlaveIdDropsLcdAndBasicModeDropsModules) {
