@@ -481,8 +481,8 @@ void TfrmBuild::AddCodeLine(int level, const QString& text, QPlainTextEdit* memo
     memo->appendPlainText(text);
     return;
   }
-  const QString indent(std::max(0, level) * std::max(0, TAB_Spc_), QLatin1Char(' '));
-  memo->appendPlainText(QString::asprintf("%03d|", MemoLineCount(memo) + 1) + indent + text);
+  memo->appendPlainText(QString::asprintf("%03d|", MemoLineCount(memo) + 1) + CodeGen::IndentBlanks(level, TAB_Spc_) +
+                        text);
 }
 
 bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
@@ -507,7 +507,7 @@ bool TfrmBuild::CopyCodeSource(QPlainTextEdit* memo) {
   for (int i = 0; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\t') {
-      line += QByteArray(std::max(0, TAB_Spc_), ' ');
+      line += CodeGen::IndentBlanks(1, TAB_Spc_).toLatin1();
     } else if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       flush();

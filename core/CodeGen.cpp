@@ -1,5 +1,7 @@
 #include "core/CodeGen.h"
 
+#include <algorithm>
+
 #include "core/BlockCodecs.h"
 #include "core/Captions.h"
 #include "platform/Cp932.h"
@@ -44,9 +46,14 @@ void Listing::AddCodeLine(int level, const QString& text) {
   AddNumbered(Indent(level) + text);
 }
 
-QString Listing::Indent(int level) const {
-  return QString(std::max(0, level) * std::max(0, indentWidth_), QLatin1Char(' '));
+int ShownTabWidth(int width) { return std::clamp(width, 1, kMaxShownBlanks); }
+
+QString IndentBlanks(int level, int width) {
+  const qint64 blanks = qint64(std::max(0, level)) * std::max(0, width);
+  return QString(static_cast<int>(std::min<qint64>(blanks, kMaxShownBlanks)), QLatin1Char(' '));
 }
+
+QString Listing::Indent(int level) const { return IndentBlanks(level, indentWidth_); }
 
 void Listing::AddNumbered(const QString& text) {
   lines_.append(QString::asprintf("%03d|", Count() + 1) + text);

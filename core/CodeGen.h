@@ -18,6 +18,20 @@ namespace CodeGen {
 // "//" followed by 80 hyphen-minus characters.
 const QString& RuleLine();
 
+// Indentation as the code views can show it. The tab width is the user's
+// setting, any width from 1 up; only the blanks it puts into one line are
+// bounded, where a text view could no longer show them: Qt lays a line out in
+// 26.6 fixed-point pixels held in 32 bits, so a line ends at 2^25 px (further
+// positions wrap round), and a blank of the code views' fonts (13 px and
+// smaller) is at most 13 px wide.
+constexpr int kMaxShownBlanks = ((1 << 25) - 1) / 13;
+// The tab width as a text view uses it: 1 for a width below 1, at most
+// kMaxShownBlanks.
+int ShownTabWidth(int width);
+// The blanks of `level` steps of `width` blanks (none for a level or width
+// below 1), at most kMaxShownBlanks.
+QString IndentBlanks(int level, int width);
+
 // Lines of a generated listing. Numbered listings (the build listing and a
 // page's C view) prefix every line with "%03d|" and its indentation of
 // `indentWidth` spaces a level; a raw listing (a C-Code page) holds the texts

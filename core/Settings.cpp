@@ -28,7 +28,6 @@ const char* const kLogo[kEditions] = {"VELMOR_Logo.jpg", "VELMOR_Logo.jpg", "RM_
                                       "NBQ_Logo.jpg"};
 
 constexpr int kDefaultTabSpaces = 2;
-constexpr int kMaxTabSpaces = 16;
 
 QString CnKey(int i) { return QStringLiteral("CN%1").arg(i + 1); }
 QString UssKey(int i) { return QStringLiteral("USS%1").arg(i + 1); }
@@ -74,10 +73,11 @@ void ReadProject(const TIniFile& ini) {
   DatPath_ = ini.ReadString(s, "DatPath_", DefaultUserFolder());
   BatFile_ = ini.ReadString(s, "BatFile_", DefaultBatFile());
   EdtStyle = ini.ReadInteger(s, "EdtStyle", 0) != 0;
-  // The Tab key of C-Code pages divides by this width and the generated C is
-  // indented by it: a width outside 1..16 is never taken.
+  // The Tab key of C-Code pages divides by this width: a width below 1 is
+  // never taken. Any width from 1 up is kept as it stands; the code views
+  // bound only the blanks they show (CodeGen::ShownTabWidth).
   TAB_Spc_ = ini.ReadInteger(s, "TAB_Spc_", kDefaultTabSpaces);
-  if (TAB_Spc_ < 1 || TAB_Spc_ > kMaxTabSpaces) TAB_Spc_ = kDefaultTabSpaces;
+  if (TAB_Spc_ < 1) TAB_Spc_ = kDefaultTabSpaces;
   SetupDef = ini.ReadInteger(s, "SetupDef", 1);
   BuildJob = ini.ReadInteger(s, "BuildJob", 1);
   DownloadPageAddress = ini.ReadString(s, "DownPage", QString()).trimmed();

@@ -32,7 +32,7 @@ QStringList CodeTemplateBody(int tabSpaces) {
           CodeGen::RuleLine(),
           QStringLiteral("void user_main(void)"),
           QStringLiteral("{"),
-          QString(std::max(0, tabSpaces), QLatin1Char(' ')) + QLatin1Char(';'),
+          CodeGen::IndentBlanks(1, tabSpaces) + QLatin1Char(';'),
           QStringLiteral("}"),
           CodeGen::RuleLine()};
 }

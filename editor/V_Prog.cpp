@@ -24,6 +24,7 @@
 #include "editor/V_Main.h"
 #include "platform/Forms.h"
 #include "platform/StatusBar.h"
+#include "core/CodeGen.h"
 #include "core/Globals.h"
 
 namespace {
@@ -477,7 +478,7 @@ void TfrmProg::memoCodeChange() {
 void TfrmProg::memoCodeClick() { ShowCaretPos(); }
 
 int TfrmProg::TabSpaces(int column, int tabWidth) {
-  if (tabWidth < 1) tabWidth = 1;
+  tabWidth = CodeGen::ShownTabWidth(tabWidth);
   return tabWidth - ((column + 1) % tabWidth) + 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <vector>
@@ -427,6 +428,25 @@ TEST_F(CodeGenTest, LineNumbersTakeFourDigitsFromLineOneThousand) {
   EXPECT_EQ(out.Lines()[998], QStringLiteral("999|  x;"));
   EXPECT_EQ(out.Lines()[999], QStringLiteral("1000|  x;"));
   EXPECT_EQ(StripLinePrefix(out.Lines()[999]), QStringLiteral("  x;"));
+}
+
+// Any tab width from 1 up indents the listing; only a line that a code view
+// could no longer lay out (2^25 px of 13 px blanks) is bounded, and no width
+// or level overflows.
+TEST_F(CodeGenTest, IndentationKeepsEveryTabWidthAViewCanShow) {
+  struct Case {
+    int level;
+    int width;
+    int blanks;
+  };
+  const Case cases[] = {{1, 24, 24},          {3, 24, 72},         {1, 100, 100},      {0, INT_MAX, 0},
+                        {-1, 5, 0},           {2, -3, 0},          {1, kMaxShownBlanks, kMaxShownBlanks},
+                        {2, INT_MAX, kMaxShownBlanks},             {999, 1000000, kMaxShownBlanks}};
+  for (const Case& c : cases) {
+    Listing out(true, c.width);
+    out.AddCodeLine(c.level, "x;");
+    EXPECT_EQ(out.Lines()[0], "001|" + QString(c.blanks, ' ') + "x;") << c.level << " x " << c.width;
+  }
 }
 
 TEST_F(CodeGenTest, SavedListingPastLine99999KeepsNoLineNumbers) {

@@ -11,12 +11,15 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <climits>
+
 #include "editor/BlockButton.h"
 #include "editor/Edition.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
 #include "platform/StatusBar.h"
+#include "core/CodeGen.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
 #include "tests/support/MainWindowFixture.h"
@@ -60,6 +63,9 @@ TEST(PageLayout, TabMovesToTheNextMultipleOfTheTabWidth) {
   EXPECT_EQ(TfrmProg::TabSpaces(3, 2), 3);
   EXPECT_EQ(TfrmProg::TabSpaces(5, 4), 3);
   EXPECT_GE(TfrmProg::TabSpaces(3, 0), 1);  // a width below 1 still moves on
+  EXPECT_EQ(TfrmProg::TabSpaces(0, 24), 24);  // any width a view can show
+  EXPECT_EQ(TfrmProg::TabSpaces(23, 24), 25);
+  EXPECT_EQ(TfrmProg::TabSpaces(0, INT_MAX), CodeGen::kMaxShownBlanks);
 }
 
 TEST(MainWindowResize, PageGrowsShrinksOrKeepsItsSize) {

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <climits>
+
 #include "core/DefaultSetup.h"
 #include "core/Settings.h"
 #include "core/ComSettings.h"
@@ -142,16 +144,21 @@ TEST_F(SettingsTest, ValueFormsAndOddValues) {
   EXPECT_EQ(SigColor[1], 0x00FF00u);
   EXPECT_EQ(SigColor[2], 0xFF0000u);  // absent: the default
 
-  // The tab width is taken within 1..16 only; outside it, the default 2.
+  // Every tab width from 1 up is taken and written back as it stands; below
+  // 1 (or no number), the default 2.
   const struct {
     const char* text;
     int width;
-  } tabs[] = {{"-5", 2},  {"abc", 2}, {"0", 2},          {"1", 1},          {"16", 16},
-              {"17", 2},  {"100", 2}, {"2147483647", 2}, {"0x7FFFFFFF", 2}, {"-2147483648", 2}};
+  } tabs[] = {{"-5", 2},    {"abc", 2},  {"0", 2},          {"1", 1},                {"16", 16},
+              {"17", 17},   {"24", 24},  {"100", 100},      {"2147483647", INT_MAX}, {"0x7FFFFFFF", INT_MAX},
+              {"-2147483648", 2}};
   for (const auto& t : tabs) {
     Put(QByteArray("[PRJ]\r\nTAB_Spc_=") + t.text + "\r\n");
     ReadAs(1);
     EXPECT_EQ(TAB_Spc_, t.width) << t.text;
+    ASSERT_TRUE(WriteIni(ini));
+    ReadAs(1);
+    EXPECT_EQ(TAB_Spc_, t.width) << t.text << " written back";
   }
   for (const char* colour : {"green", ""}) {
     Put(QByteArray("[FRM]\r\nWSCOLOR=") + colour + "\r\n");
