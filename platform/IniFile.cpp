@@ -3,48 +3,51 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 
 namespace {
 
-QByteArray TrimBlanks(const QByteArray& bytes) {
-  int from = 0, to = bytes.size();
-  while (from < to && (bytes[from] == ' ' || bytes[from] == '\t')) ++from;
-  while (to > from && (bytes[to - 1] == ' ' || bytes[to - 1] == '\t' || bytes[to - 1] == '\r')) --to;
-  return bytes.mid(from, to - from);
+// Marks a file as UTF-8; a file without it is CP932 (as earlier releases wrote it).
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
+
+QString TrimBlanks(const QString& text) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && IsBlank(text[from])) ++from;
+  while (to > from && (IsBlank(text[to - 1]) || text[to - 1] == u'\r')) --to;
+  return text.mid(from, to - from);
 }
 
-// The name of a "[section]" line, or a null array for any other line.
-QByteArray SectionName(const QByteArray& line) {
-  const QByteArray t = TrimBlanks(line);
-  if (!t.startsWith('[')) return QByteArray();
-  int close = t.indexOf(']');
+// The name of a "[section]" line; nothing for any other line.
+std::optional<QString> SectionName(const QString& line) {
+  const QString t = TrimBlanks(line);
+  if (!t.startsWith(u'[')) return std::nullopt;
+  qsizetype close = t.indexOf(u']');
   if (close < 0) close = t.size();
-  QByteArray name = TrimBlanks(t.mid(1, close - 1));
-  if (name.isNull()) name = QByteArray("");
-  return name;
+  return TrimBlanks(t.mid(1, close - 1));
 }
 
 // Splits a "key=value" line; false for a line that holds no entry.
-bool SplitEntry(const QByteArray& line, QByteArray& key, QByteArray& value) {
-  const int eq = line.indexOf('=');
+bool SplitEntry(const QString& line, QString& key, QString& value) {
+  const qsizetype eq = line.indexOf(u'=');
   if (eq < 0) return false;
   key = TrimBlanks(line.left(eq));
-  if (key.isEmpty() || key.startsWith(';')) return false;
+  if (key.isEmpty() || key.startsWith(u';')) return false;
   value = TrimBlanks(line.mid(eq + 1));
   return true;
 }
 
-bool SameName(const QByteArray& stored, const QString& wanted) {
-  return FromAnsi(stored).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+bool SameName(const QString& stored, const QString& wanted) {
+  return stored.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString ValueText(QByteArray value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.mid(1, value.size() - 2);
-  QString text = FromAnsi(value);
+QString ValueText(QString text) {
+  if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front())
+    text = text.mid(1, text.size() - 2);
   if (text.size() > TIniFile::kMaxValueLength) {
     int cut = TIniFile::kMaxValueLength;
     if (text[cut - 1].isHighSurrogate()) --cut;
@@ -94,23 +97,24 @@ TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {
   QFile file(fileName_);
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty()) return;
-  lines_ = bytes.split('\n');
-  if (bytes.endsWith('\n')) lines_.removeLast();
-  for (QByteArray& line : lines_)
-    if (line.endsWith('\r')) line.chop(1);
+  const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : FromAnsi(bytes);
+  if (text.isEmpty()) return;
+  lines_ = text.split(u'\n');
+  if (text.endsWith(u'\n')) lines_.removeLast();
+  for (QString& line : lines_)
+    if (line.endsWith(u'\r')) line.chop(1);
 }
 
 TIniFile::Range TIniFile::FindSection(const QString& section) const {
   Range range;
   for (int i = 0; i < lines_.size(); ++i) {
-    const QByteArray name = SectionName(lines_[i]);
-    if (name.isNull()) continue;
+    const std::optional<QString> name = SectionName(lines_[i]);
+    if (!name) continue;
     if (range.header >= 0) {
       range.end = i;
       return range;
     }
-    if (SameName(name, section)) range.header = i;
+    if (SameName(*name, section)) range.header = i;
   }
   range.end = lines_.size();
   return range;
@@ -118,7 +122,7 @@ TIniFile::Range TIniFile::FindSection(const QString& section) const {
 
 int TIniFile::FindKey(const Range& range, const QString& key) const {
   if (range.header < 0) return -1;
-  QByteArray k, v;
+  QString k, v;
   for (int i = range.header + 1; i < range.end; ++i)
     if (SplitEntry(lines_[i], k, v) && SameName(k, key)) return i;
   return -1;
@@ -127,7 +131,7 @@ int TIniFile::FindKey(const Range& range, const QString& key) const {
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   const int line = FindKey(FindSection(section), key);
   if (line < 0) return defaultValue;
-  QByteArray k, v;
+  QString k, v;
   SplitEntry(lines_[line], k, v);
   return ValueText(v);
 }
@@ -148,17 +152,17 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const {
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  const QList<QByteArray> before = lines_;
+  const QStringList before = lines_;
   const Range range = FindSection(section);
   const int line = FindKey(range, key);
   if (line >= 0) {
-    QByteArray k, v;
+    QString k, v;
     SplitEntry(lines_[line], k, v);
-    lines_[line] = k + '=' + ToAnsi(value);
+    lines_[line] = k + u'=' + value;
   } else {
-    const QByteArray entry = ToAnsi(key.trimmed()) + '=' + ToAnsi(value);
+    const QString entry = key.trimmed() + u'=' + value;
     if (range.header < 0) {
-      lines_.append('[' + ToAnsi(section.trimmed()) + ']');
+      lines_.append(u'[' + section.trimmed() + u']');
       lines_.append(entry);
     } else {
       int at = range.end;
@@ -180,13 +184,14 @@ bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 // Writes a temporary file beside the settings file and renames it over the
-// old one, so a failed write never leaves half a file.
+// old one, so a failed write never leaves half a file. The whole file is
+// written as UTF-8 with its BOM, a file that was CP932 included.
 bool TIniFile::Save() const {
   const QFileInfo info(fileName_);
   if (info.exists() && (!info.isFile() || !info.isWritable())) return false;
 
-  QByteArray bytes;
-  for (const QByteArray& line : lines_) bytes += line + "\r\n";
+  QByteArray bytes = kUtf8Bom;
+  for (const QString& line : lines_) bytes += line.toUtf8() + "\r\n";
 
   return SaveFileBytes(fileName_, bytes);
 }

@@ -12,13 +12,16 @@
 //   in place, a new key is added after the last entry of its section, a new
 //   section at the end of the file; every other line (comments, unknown
 //   sections, blank lines) is kept as it is;
-// - the file is CP932 on disk with CR LF line ends; a file that does not exist
-//   reads as empty and is created by the first write.
+// - the file is UTF-8 with a BOM on disk, with CR LF line ends, so that every
+//   value (a folder of a user named Zoë, a Korean folder name) reads back
+//   exactly; a file without the BOM (the CP932 file of an earlier release, a
+//   menu settings file written by hand) is read as CP932 and is written as
+//   UTF-8 with the BOM by its first write, every line kept; a file that does
+//   not exist reads as empty and is created by the first write.
 // A write that cannot be saved returns false and leaves the file on disk as it
 // was.
-#include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TIniFile {
  public:
@@ -50,7 +53,7 @@ class TIniFile {
   bool Save() const;
 
   QString fileName_;
-  QList<QByteArray> lines_;  // the file's lines as stored, without line ends
+  QStringList lines_;  // the file's lines without line ends
 };
 
 // Converts a profile value to an integer by the rules above; false when the

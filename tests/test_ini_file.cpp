@@ -1,7 +1,9 @@
-// The settings-file class: profile-file read rules, in-place writes, CP932.
+// The settings-file class: profile-file read rules, in-place writes, UTF-8
+// with a BOM on disk and earlier CP932 files.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -17,6 +19,8 @@ class IniFileTest : public ::testing::Test {
   void Put(const QByteArray& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }
   QByteArray Disk() const { return ReadFileBytes(path); }
 };
+
+const QByteArray kBom = "\xEF\xBB\xBF";
 
 TEST_F(IniFileTest, StringReadRules) {
   Put("; comment line\r\n"
@@ -109,6 +113,7 @@ TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
   EXPECT_TRUE(ini.WriteInteger("FRM", "FuncPnl", 4));       // last line without line end
   EXPECT_TRUE(ini.WriteString("PIXY", "CL_SIG1", "0x0000FF"));  // new section
   EXPECT_EQ(Disk(),
+            kBom +
             "; settings\r\n"
             "[PRJ]\r\n"
             "DefPath_=new\r\n"
@@ -132,15 +137,38 @@ TEST_F(IniFileTest, NewFileIsCreatedSectionBySection) {
   EXPECT_TRUE(ini.WriteString("A", "One", "1"));
   EXPECT_TRUE(ini.WriteBool("B", "Two", true));
   EXPECT_TRUE(ini.WriteString("A", "Three", ""));
-  EXPECT_EQ(Disk(), "[A]\r\nOne=1\r\nThree=\r\n[B]\r\nTwo=1\r\n");
+  EXPECT_EQ(Disk(), kBom + "[A]\r\nOne=1\r\nThree=\r\n[B]\r\nTwo=1\r\n");
 }
 
-TEST_F(IniFileTest, JapaneseValuesAreCp932OnDisk) {
+// Every value reads back exactly, also letters CP932 cannot hold: the file
+// is UTF-8 with a BOM.
+TEST_F(IniFileTest, ValuesOfEveryScriptReadBackFromUtf8WithABom) {
+  const char* const values[] = {"/home/Zoë/User_HX9P/", "/home/사용자/로봇/Robot.jpg", "ボール検出",
+                                "ｶﾅ\\表", "𝄞 Grüße – “x”", ""};
+  for (const char* value : values) {
+    QFile::remove(path);
+    const QString text = QString::fromUtf8(value);
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.WriteString("PRJ", "DefPath_", text));
+    EXPECT_EQ(Disk(), kBom + "[PRJ]\r\nDefPath_=" + text.toUtf8() + "\r\n") << value;
+    EXPECT_EQ(TIniFile(path).ReadString("prj", "defpath_", "dflt"), text) << value;
+  }
+}
+
+// A settings file of an earlier release is CP932 without a BOM: it reads,
+// and its first write keeps every line, now in UTF-8.
+TEST_F(IniFileTest, EarlierCp932FileStillReadsAndIsKeptLineByLine) {
+  const QString note = QString::fromUtf8("; 設定ファイル\r\n");
   const QString name = QString::fromUtf8("ボール検出");
+  Put(ToAnsi(note) + "[CN-NAME]\r\nCN1=" + ToAnsi(name) + "\r\n[PRJ]\r\nDefPath_=/old/\r\n");
   TIniFile ini(path);
-  EXPECT_TRUE(ini.WriteString("CN-NAME", "CN1", name));
-  EXPECT_EQ(Disk(), "[CN-NAME]\r\nCN1=" + ToAnsi(name) + "\r\n");
-  EXPECT_EQ(TIniFile(path).ReadString("cn-name", "cn1", ""), name);
+  EXPECT_EQ(ini.ReadString("CN-NAME", "CN1", ""), name);
+  const QString zoe = QString::fromUtf8("/home/Zoë/User_HX9P/");
+  EXPECT_TRUE(ini.WriteString("PRJ", "DefPath_", zoe));
+  EXPECT_EQ(Disk(), kBom + (note + "[CN-NAME]\r\nCN1=" + name + "\r\n[PRJ]\r\nDefPath_=" + zoe + "\r\n").toUtf8());
+  const TIniFile again(path);
+  EXPECT_EQ(again.ReadString("CN-NAME", "CN1", ""), name);
+  EXPECT_EQ(again.ReadString("PRJ", "DefPath_", ""), zoe);
 }
 
 TEST_F(IniFileTest, FailedWriteReportsAndLeavesTheFile) {

@@ -18,7 +18,6 @@
 #include "editor/V_Main.h"
 #include "core/ComSettings.h"
 #include "platform/AppPaths.h"
-#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
 #include "core/Globals.h"
@@ -61,7 +60,12 @@ class MainSettingsTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     main->FormActivate();
   }
-  QString Ini() const { return FromAnsi(ReadFileBytes(ProgramIniPath())); }
+  // The settings file's text: UTF-8 after its BOM.
+  QString Ini() const {
+    const QByteArray bytes = ReadFileBytes(ProgramIniPath());
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(bytes.mid(3));
+  }
 };
 
 TEST_F(MainSettingsTest, StartReadsSettingsAndBothLists) {

@@ -192,7 +192,7 @@ TEST_F(SettingsTest, WritesEveryKeyInOrderAndReadsItBack) {
       "[USS-NAME]\r\nUSS1=USS-1\r\nUSS2=USS-2\r\nUSS3=USS-3\r\nUSS4=USS-4\r\n"
       "[PIXY]\r\nCL_SIG1=0x0000FF\r\nCL_SIG2=0x00FFFF\r\nCL_SIG3=0xFF0000\r\nCL_SIG4=0xFFFFFF\r\n"
       "CL_SIG5=0xFFFFFF\r\nCL_SIG6=0xFFFFFF\r\nCL_SIG7=0x000001\r\n";
-  EXPECT_EQ(ReadFileBytes(ini), ToAnsi(expected));
+  EXPECT_EQ(ReadFileBytes(ini), "\xEF\xBB\xBF" + expected.toUtf8());
 
   ReadAs(0);
   EXPECT_TRUE(ComSet.RtsControl);
@@ -205,9 +205,39 @@ TEST_F(SettingsTest, RewriteKeepsForeignLinesAndStoresTheDefaultListFile) {
   Put("; my notes\r\n[LANGUAGE]\r\nLANG_0__=/gone/Japanese.Txt\r\n[Extra]\r\nX=1\r\n");
   ReadAs(1);
   EXPECT_TRUE(WriteIni(ini));
-  const QString text = FromAnsi(ReadFileBytes(ini));
+  const QString text = QString::fromUtf8(ReadFileBytes(ini).mid(3));
   EXPECT_TRUE(text.startsWith("; my notes\r\n[LANGUAGE]\r\nLANG_0__=" + dir.file("Japanese.Txt") + "\r\n"));
   EXPECT_TRUE(text.contains("[Extra]\r\nX=1\r\n[COMPORT]\r\nPortName=COM1\r\n"));
+}
+
+// Paths and names with letters outside CP932 (a user named Zoë, a Korean
+// folder) come back exactly at the next start.
+TEST_F(SettingsTest, PathsOutsideCp932ReadBackExactly) {
+  ReadAs(1);
+  const QString zoe = dir.file(QString::fromUtf8("Zoë/"));
+  const QString korean = dir.file(QString::fromUtf8("사용자 로봇/"));
+  ASSERT_TRUE(WriteFileBytes(zoe + "Japanese.Txt", "[001]:x\r\n"));
+  ASSERT_TRUE(WriteFileBytes(korean + "English.Txt", "[001]:x\r\n"));
+  DefPath_ = zoe + "User_HX9P/";
+  DatPath_ = korean;
+  BatFile_ = zoe + QString::fromUtf8("빌드/BuildPath.Bat");
+  LangFile[0] = zoe + "Japanese.Txt";
+  LangFile[1] = korean + "English.Txt";
+  ProductImage = zoe + "HX9P-GK.jpg";
+  WallpaperImage = korean + "HX9P_Wallpaper.jpg";
+  LogoImage = zoe + QString::fromUtf8("Grüße.jpg");
+  ConnName[0] = QString::fromUtf8("Zoë");
+  UssName[1] = QString::fromUtf8("초음파");
+  const QString written[] = {DefPath_,       DatPath_,  BatFile_,  LangFile[0], LangFile[1], ProductImage,
+                             WallpaperImage, LogoImage, ConnName[0], UssName[1]};
+  ASSERT_TRUE(WriteIni(ini));
+
+  DefPath_ = DatPath_ = BatFile_ = LangFile[0] = LangFile[1] = ProductImage = WallpaperImage = LogoImage =
+      ConnName[0] = UssName[1] = QString();
+  ReadAs(1);
+  const QString read[] = {DefPath_,       DatPath_,  BatFile_,  LangFile[0], LangFile[1], ProductImage,
+                          WallpaperImage, LogoImage, ConnName[0], UssName[1]};
+  for (int i = 0; i < static_cast<int>(std::size(written)); ++i) EXPECT_EQ(read[i], written[i]);
 }
 
 TEST_F(SettingsTest, UnwritableFileGivesIniNgWithoutCrash) {
