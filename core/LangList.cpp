@@ -1,13 +1,17 @@
 #include "core/LangList.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "platform/AppPaths.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 
 namespace {
 
 constexpr int kLineBytes = 255;  // a line as the reader takes it, line end included
+constexpr int kTextColumn = 6;   // "[nnn]:" before the text
+static_assert(kMaxMessageBytes == kLineBytes - kTextColumn);
 constexpr int kFirstMsg = 1;
 constexpr int kLastMsg = 159;
 const QByteArray kSeparator = "//" + QByteArray(75, '-');
@@ -46,7 +50,7 @@ void TakePiece(const QByteArray& piece, LangTexts& texts) {
   if (!piece.startsWith('[')) return;
   const int n = MessageNumber(piece);
   if (n < kFirstMsg || n > kLastMsg) return;
-  texts[n] = FromAnsi(piece.mid(6));
+  texts[n] = FromAnsi(piece.mid(kTextColumn));
 }
 
 }  // namespace
@@ -71,6 +75,26 @@ void ParseLangList(const QByteArray& bytes, LangTexts& texts) {
       from += length;
     } while (from < line.size());
   }
+}
+
+bool MessageFitsLine(const QString& text) { return AnsiLength(text) <= kMaxMessageBytes; }
+
+void ListFilesIn(const QString& folder, QString (&files)[2]) {
+  for (int lang = 0; lang < 2; ++lang) files[lang] = folder + ExtractFileName(LangFile[lang]);
+}
+
+QStringList OtherListFilesIn(const QString& folder) {
+  QString files[2];
+  ListFilesIn(folder, files);
+  QStringList replaced;
+  for (int lang = 0; lang < 2; ++lang) {
+    const QFileInfo target(files[lang]);
+    if (!target.isFile()) continue;
+    const QFileInfo current(LangFile[lang]);
+    if (current.exists() && current.canonicalFilePath() == target.canonicalFilePath()) continue;
+    replaced << files[lang];
+  }
+  return replaced;
 }
 
 QString LangTitle(int lang) { return lang == 0 ? QString::fromUtf8("日本語") : QStringLiteral("English"); }

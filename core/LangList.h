@@ -13,6 +13,7 @@
 // between groups of messages), and a closing separator. Lines end in CR LF.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/Globals.h"
 
@@ -25,6 +26,19 @@ QByteArray LangListBytes(int lang, const LangTexts& texts);
 
 // The language's column title: "日本語" or "English".
 QString LangTitle(int lang);
+
+// The longest message text, in CP932 bytes, that the reader takes back whole:
+// its 255 bytes a line less the "[nnn]:" in front of the text.
+constexpr int kMaxMessageBytes = 249;
+// Whether a message line of `text` reads back whole.
+bool MessageFitsLine(const QString& text);
+
+// Both list files moved into `folder` (ending in a separator), each keeping
+// its own file name.
+void ListFilesIn(const QString& folder, QString (&files)[2]);
+// The files a save of both lists into `folder` would replace that are not
+// the current lists themselves: another project's lists, for example.
+QStringList OtherListFilesIn(const QString& folder);
 
 // Empties MsgTbl[lang] and fills it from LangFile[lang]; false (table left
 // empty, nothing reported) when the file cannot be opened or lang is no

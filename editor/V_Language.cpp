@@ -8,7 +8,10 @@
 #include "platform/AppPaths.h"
 #include "shared/FileBoxes.h"
 #include "platform/Dialogs.h"
+#include "platform/Cp932.h"
 #include "platform/Forms.h"
+#include "core/Globals.h"
+#include "core/MessageNo.h"
 
 TfrmLanguage* frmLanguage = nullptr;
 
@@ -17,10 +20,7 @@ constexpr int kGridRows = 160;  // title row + messages 1..159
 constexpr int kGridCols = 3;
 
 // Both list files keep their own names and move to the folder of `chosen`.
-void MoveListFilesTo(const QString& chosen) {
-  const QString folder = ExtractFilePath(chosen);
-  for (QString& file : LangFile) file = folder + ExtractFileName(file);
-}
+void MoveListFilesTo(const QString& chosen) { ListFilesIn(ExtractFilePath(chosen), LangFile); }
 }  // namespace
 
 TfrmLanguage::TfrmLanguage(QWidget* owner) : QDialog(owner) {
@@ -155,7 +155,29 @@ void TfrmLanguage::mmOpenClick() {
   FillLangGrid();
 }
 
+// A text longer than a list line keeps would come back cut at the next
+// Open: it is named, its cell selected, and nothing is saved.
+bool TfrmLanguage::CheckMessageLengths() {
+  CommitEdit();
+  for (int r = 1; r < RowCount(); ++r) {
+    for (int lang = 0; lang < 2; ++lang) {
+      const QString text = Cell(lang + 1, r);
+      if (MessageFitsLine(text)) continue;
+      sGrid->setCurrentCell(r - 1, lang + 1);
+      AppMessageBox(QStringLiteral("Message %1 (%2) is %3 bytes long; a message list keeps at most %4 bytes of a "
+                                   "message.\r\nShorten it, then save again.")
+                        .arg(QString::asprintf("%03d", r), LangTitle(lang))
+                        .arg(AnsiLength(text))
+                        .arg(kMaxMessageBytes),
+                    Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
+      return false;
+    }
+  }
+  return true;
+}
+
 void TfrmLanguage::mmSaveClick() {
+  if (!CheckMessageLengths()) return;
   FileDialogCall call;
   call.save = true;
   call.title = QStringLiteral("Save As");
@@ -164,6 +186,15 @@ void TfrmLanguage::mmSaveClick() {
   call.filter = QStringLiteral("Text Files (*.Txt *.txt);;All Files (*)");
   const QString chosen = AppFileDialog(call);
   if (chosen.isEmpty()) return;
+  // Lists of another folder (another project's) are replaced only when the
+  // user says so.
+  const QStringList replaced = OtherListFilesIn(ExtractFilePath(chosen));
+  if (!replaced.isEmpty() &&
+      AppMessageBox(replaced.join(QStringLiteral("\r\n")) +
+                        (replaced.size() == 1 ? QStringLiteral("\r\nalready exists. Replace it with the list being edited?")
+                                              : QStringLiteral("\r\nalready exist. Replace them with the lists being edited?")),
+                    Msg(kMsgConfirmation), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   MoveListFilesTo(chosen);
   SaveLangList(0);
   SaveLangList(1);

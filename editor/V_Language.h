@@ -44,6 +44,8 @@ class TfrmLanguage : public QDialog {
  private:
   void CopyGridToTable(int lang);
   void CommitEdit();
+  // False, after saying which, when a text is longer than a list line keeps.
+  bool CheckMessageLengths();
 };
 
 extern TfrmLanguage* frmLanguage;

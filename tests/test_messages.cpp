@@ -121,6 +121,27 @@ TEST(LangListWrite, HighestMessageDecidesTheLastEntry) {
   for (int n = 0; n < kMsgCount; ++n) EXPECT_EQ(back.texts[n], texts[n]) << n;
 }
 
+// A text fits a list line exactly when the writer's line reads back whole:
+// 249 bytes after "[nnn]:", double-byte characters counting two.
+TEST(LangListWrite, MessageFitsLineExactlyWhenItReadsBackWhole) {
+  const QString a = QString::fromUtf8("あ");
+  const struct {
+    QString text;
+    bool fits;
+  } cases[] = {
+      {QString(249, 'x'), true},         {QString(250, 'x'), false},  {a.repeated(124) + "x", true},
+      {"x" + a.repeated(124), true},     {a.repeated(125), false},    {QString(248, 'x') + a, false},
+      {QString(300, 'x'), false},        {QString(), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageFitsLine(c.text), c.fits) << c.text.size();
+    QString texts[kMsgCount];
+    texts[5] = c.text;
+    const Parsed back(LangListBytes(1, texts));
+    EXPECT_EQ(back.texts[5] == c.text, c.fits) << c.text.size();
+  }
+}
+
 // Every message number the program uses, and a few that must differ.
 const std::set<int> kUsedMessages = [] {
   std::set<int> s;
@@ -235,11 +256,18 @@ class LanguageEditorTest : public MessageTableTest {
   void EditCell(int col, int row, const QString& text) {
     QTableWidget* grid = form->sGrid;
     grid->setCurrentCell(row - 1, col);
+    // The editor an earlier edit closed goes only at the next event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grid->editItem(grid->item(row - 1, col));
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
+    bool ascii = true;
+    for (QChar ch : text) ascii = ascii && ch.unicode() < 0x80;
+    if (ascii)
+      QTest::keyClicks(editor, text);
+    else
+      editor->insert(text);  // what an input method commits
   }
 };
 
@@ -321,6 +349,88 @@ TEST_F(LanguageEditorTest, SaveGoesOnWhenOneListCannotBeWritten) {
   EXPECT_EQ(ReadFileBytes(dir.file("saved/English.Txt")), ReadFileBytes(dir.file("English.Txt")));
   ASSERT_EQ(boxes.size(), 1u);  // the list that was not written is told
   EXPECT_TRUE(boxes[0].text.contains(dir.file("saved/Japanese.Txt")));
+}
+
+// A message longer than a list line keeps would come back cut at the next
+// Open: Save names it, selects its cell and saves nothing.
+TEST_F(LanguageEditorTest, SaveRefusesAMessageLongerThanAListLineKeeps) {
+  const QByteArray japanese = ReadFileBytes(LangFile[0]), english = ReadFileBytes(LangFile[1]);
+  int dialogs = 0;
+  SetFileDialogHandler([&](const FileDialogCall&) {
+    ++dialogs;
+    return LangFile[0];
+  });
+  std::vector<MessageBoxCall> boxes;
+  SetMessageBoxHandler([&](const MessageBoxCall& call) {
+    boxes.push_back(call);
+    return IDOK;
+  });
+  EditCell(2, 7, QString(300, 'x'));
+  form->mmSaveClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("007") && boxes[0].text.contains("English") &&
+              boxes[0].text.contains("300") && boxes[0].text.contains("249"))
+      << boxes[0].text.toStdString();
+  EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(form->sGrid->currentRow(), 6);
+  EXPECT_EQ(form->sGrid->currentColumn(), 2);
+  EXPECT_EQ(ReadFileBytes(LangFile[0]), japanese);
+  EXPECT_EQ(ReadFileBytes(LangFile[1]), english);
+
+  // Double-byte characters count two: 125 of them are too long, 124 fit.
+  boxes.clear();
+  const QString a = QString::fromUtf8("あ");
+  EditCell(2, 7, "x");
+  EditCell(1, 8, a.repeated(125));
+  form->mmSaveClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("008") && boxes[0].text.contains(QString::fromUtf8("日本語")));
+  EditCell(1, 8, a.repeated(124));
+  form->mmSaveClick();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(dialogs, 1);
+  SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(Parsed(ReadFileBytes(LangFile[0])).texts[8], a.repeated(124));
+}
+
+// Saving into another folder replaces the lists there only when the user
+// says so; the lists' own folder asks nothing.
+TEST_F(LanguageEditorTest, SaveIntoAnotherFolderAsksBeforeReplacingItsLists) {
+  ASSERT_TRUE(WriteFileBytes(dir.file("Other Project/English.Txt"), "theirs, English"));
+  ASSERT_TRUE(WriteFileBytes(dir.file("Other Project/Japanese.Txt"), "theirs, Japanese"));
+  SetFileDialogHandler([&](const FileDialogCall&) { return dir.file("Other Project/Backup.Txt"); });
+  std::vector<MessageBoxCall> boxes;
+  int answer = IDNO;
+  SetMessageBoxHandler([&](const MessageBoxCall& call) {
+    boxes.push_back(call);
+    return answer;
+  });
+  EditCell(2, 7, "Seven");
+  form->mmSaveClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(dir.file("Other Project/English.Txt")) &&
+              boxes[0].text.contains(dir.file("Other Project/Japanese.Txt")))
+      << boxes[0].text.toStdString();
+  EXPECT_EQ(boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(ReadFileBytes(dir.file("Other Project/English.Txt")), "theirs, English");  // No: nothing written
+  EXPECT_EQ(ReadFileBytes(dir.file("Other Project/Japanese.Txt")), "theirs, Japanese");
+  EXPECT_EQ(LangFile[1], dir.file("English.Txt"));
+
+  answer = IDYES;
+  form->mmSaveClick();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(LangFile[1], dir.file("Other Project/English.Txt"));
+  EXPECT_EQ(Parsed(ReadFileBytes(LangFile[1])).texts[7], "Seven");
+  EXPECT_EQ(Parsed(ReadFileBytes(LangFile[0])).texts[149], QString::fromUtf8("はい"));
+
+  // The lists' own folder, also named another way: no question.
+  SetFileDialogHandler([&](const FileDialogCall&) { return dir.file("Other Project/../Other Project/x.Txt"); });
+  EditCell(2, 7, "Seven again");
+  form->mmSaveClick();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(Parsed(ReadFileBytes(dir.file("Other Project/English.Txt"))).texts[7], "Seven again");
+  SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(LanguageEditorTest, ShownModallyThroughTheSeam) {
