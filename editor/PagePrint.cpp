@@ -69,33 +69,53 @@ void DrawFlowRow(QPainter& p, const PrintMetrics& k, const PrintFlowRow& row, co
 }
 
 // The sheet frame around `rows` rows; drawRow draws row i between y0 and y1.
+// Only the sheets the canvas prints are drawn, each on a sheet of paper of
+// its own.
 template <typename DrawRow>
 bool PrintRows(TPrintCanvas& canvas, const PrintJobText& job, int rows, bool flowPage, bool grid, DrawRow drawRow) {
   if (!canvas.BeginJob(job.title)) return false;
   const QFont font = PrintFont(job.font);
   const PrintMetrics k = MeasurePrint(canvas, font, flowPage);
   const std::vector<PrintRowPlace> places = PlacePrintRows(k, rows);
+  int printed = 0;
+  // Puts the sheet on paper when the canvas prints it; false when it is left out.
+  auto openSheet = [&](int sheet) {
+    if (!canvas.PrintsSheet(sheet)) return false;
+    if (printed++ > 0) canvas.NewSheet();
+    ApplyStyle(canvas.Painter(), font, k.lw);
+    return true;
+  };
   int sheet = 1;
+  bool shown = false;
   for (int i = 0; i < rows; ++i) {
     const PrintRowPlace& place = places[i];
     QPainter& p = canvas.Painter();
     if (place.opensSheet) {
-      ApplyStyle(p, font, k.lw);
-      DrawHeader(p, k, job);
-      if (grid) DrawGrid(p, k);
+      shown = openSheet(sheet);
+      if (shown) {
+        DrawHeader(p, k, job);
+        if (grid) DrawGrid(p, k);
+      }
     }
-    const QString number = RowNumber(i);
-    TextOut(p, k.m, place.y0 + k.textOffset, number);
-    drawRow(p, k, i, number, place.y0, place.y1);
+    if (shown) {
+      const QString number = RowNumber(i);
+      TextOut(p, k.m, place.y0 + k.textOffset, number);
+      drawRow(p, k, i, number, place.y0, place.y1);
+    }
     if (place.endsSheet) {
-      DrawSheetNumber(p, k, sheet);
-      canvas.NewSheet();
+      if (shown) DrawSheetNumber(p, k, sheet);
+      shown = false;
       ++sheet;
     }
   }
-  QPainter& p = canvas.Painter();
-  ApplyStyle(p, font, k.lw);
-  DrawSheetNumber(p, k, sheet);
+  // The last sheet: the one of the last row, or one that carries only its
+  // number (after a full sheet, or of a job without rows).
+  if (rows == 0 || places.back().endsSheet) shown = openSheet(sheet);
+  if (shown) {
+    QPainter& p = canvas.Painter();
+    ApplyStyle(p, font, k.lw);
+    DrawSheetNumber(p, k, sheet);
+  }
   canvas.EndJob();
   return true;
 }
@@ -175,6 +195,8 @@ bool PrintTextLines(TPrintCanvas& canvas, const PrintJobText& job, const QString
 }
 
 // --- Canvases -----------------------------------------------------------------------------
+
+TPrinterCanvas::TPrinterCanvas(QPrinter& printer) : printer_(printer) { SetSheetRanges(printer.pageRanges()); }
 
 bool TPrinterCanvas::BeginJob(const QString& title) {
   printer_.setDocName(title);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QPageRanges>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,11 @@ int PrintSheetCount(const PrintMetrics& metrics, int rows);
 class TPrintCanvas {
  public:
   virtual ~TPrintCanvas() = default;
+  // The sheets (numbered from 1) that go on paper; every sheet when empty. A
+  // sheet left out is not drawn and takes no paper; the sheets printed keep
+  // their own numbers.
+  void SetSheetRanges(const QPageRanges& ranges) { ranges_ = ranges; }
+  bool PrintsSheet(int sheet) const { return ranges_.isEmpty() || ranges_.contains(sheet); }
   // Starts the job; false when it cannot be started.
   virtual bool BeginJob(const QString& title) = 0;
   virtual QPainter& Painter() = 0;
@@ -60,11 +66,15 @@ class TPrintCanvas {
   virtual void EndJob() = 0;
   virtual int DpiX() const = 0;
   virtual QSize PageSize() const = 0;
+
+ private:
+  QPageRanges ranges_;
 };
 
+// Prints the pages chosen in the print dialog (all, or its page range).
 class TPrinterCanvas : public TPrintCanvas {
  public:
-  explicit TPrinterCanvas(QPrinter& printer) : printer_(printer) {}
+  explicit TPrinterCanvas(QPrinter& printer);
   bool BeginJob(const QString& title) override;
   QPainter& Painter() override { return painter_; }
   bool NewSheet() override;

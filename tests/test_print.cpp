@@ -239,6 +239,48 @@ TEST_F(PrintImageTest, TextLinesAndAnEmptyJob) {
   EXPECT_FALSE(PrintTextLines(broken, Job(), lines));
 }
 
+// A page range prints those sheets alone, each as the whole printout has it
+// (its rows, header, grid and number), on paper of its own.
+TEST_F(PrintImageTest, PageRangePrintsThoseSheetsAlone) {
+  const PrintMetrics text = Measure(false);
+  QStringList lines;  // two full sheets, then one with only its number
+  for (int i = 0; i < 2 * RowsPerSheet(text); ++i) lines << QStringLiteral("int x%1;").arg(i);
+  TImageCanvas whole(kA4At150, kDpi);
+  ASSERT_TRUE(PrintTextLines(whole, Job(), lines));
+  ASSERT_EQ(whole.Sheets().size(), 3u);
+
+  const struct {
+    const char* range;
+    std::vector<int> sheets;  // 1-based sheets of the whole printout
+  } cases[] = {{"2-2", {2}}, {"1-1", {1}}, {"2-3", {2, 3}}, {"3-3", {3}}, {"1,3", {1, 3}}, {"1-9", {1, 2, 3}}};
+  for (const auto& c : cases) {
+    TImageCanvas part(kA4At150, kDpi);
+    part.SetSheetRanges(QPageRanges::fromString(QString::fromLatin1(c.range)));
+    ASSERT_TRUE(PrintTextLines(part, Job(), lines));
+    ASSERT_EQ(part.Sheets().size(), c.sheets.size()) << c.range;
+    for (size_t i = 0; i < c.sheets.size(); ++i)
+      EXPECT_TRUE(part.Sheets()[i] == whole.Sheets()[c.sheets[i] - 1]) << c.range << " sheet " << c.sheets[i];
+  }
+
+  // A range past the printout draws nothing.
+  TImageCanvas past(kA4At150, kDpi);
+  past.SetSheetRanges(QPageRanges::fromString("5-6"));
+  ASSERT_TRUE(PrintTextLines(past, Job(), lines));
+  ASSERT_EQ(past.Sheets().size(), 1u);
+  EXPECT_TRUE(Blank(past.Sheets()[0], past.Sheets()[0].rect()));
+
+  // A flow page with its grid: the second sheet alone.
+  const PrintMetrics flow = Measure(true);
+  const std::vector<PrintFlowRow> blocks(RowsPerSheet(flow) + 2, PrintFlowRow{kMotorFwd, kMotorFwd, 1, "Forward"});
+  TImageCanvas flowWhole(kA4At150, kDpi), flowPart(kA4At150, kDpi);
+  ASSERT_TRUE(PrintFlowRows(flowWhole, Job(), blocks, true));
+  ASSERT_EQ(flowWhole.Sheets().size(), 2u);
+  flowPart.SetSheetRanges(QPageRanges::fromString("2"));
+  ASSERT_TRUE(PrintFlowRows(flowPart, Job(), blocks, true));
+  ASSERT_EQ(flowPart.Sheets().size(), 1u);
+  EXPECT_TRUE(flowPart.Sheets()[0] == flowWhole.Sheets()[1]);
+}
+
 // --- The Print command -----------------------------------------------------------------------
 
 class PrintCommandTest : public MainWindowTest {
@@ -309,6 +351,24 @@ TEST_F(PrintCommandTest, CodeStylePrintsTheMainPageText) {
   const QByteArray bytes = ReadFileBytes(pdf);
   ASSERT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_GE(PdfPages(bytes), 2);
+
+  // The page range chosen in the print dialog: pages 2 to 2 give one sheet.
+  const QString second = dir_->file("second.pdf");
+  SetPrintDialogHandler([second](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(second);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    return true;
+  });
+  main_->mmPrint->trigger();
+  EXPECT_EQ(PdfPages(ReadFileBytes(second)), 1);
+  QPrinter chosen;
+  chosen.setFromTo(2, 2);
+  const TPrinterCanvas onPaper(chosen);
+  EXPECT_FALSE(onPaper.PrintsSheet(1));
+  EXPECT_TRUE(onPaper.PrintsSheet(2));
+  EXPECT_FALSE(onPaper.PrintsSheet(3));
 
   TImageCanvas canvas(kA4At150, kDpi);
   main_->PrintCodePage(canvas);
