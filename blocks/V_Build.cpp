@@ -58,7 +58,7 @@ class PageWindows : public CodeGen::PageAccess {
       doc = *open;
       return true;
     }
-    const QString path = SubProgramPath(fileName, DatPath_);
+    const QString path = SubProgramPath(fileName, MainFrame->ProgramFolder());
     return !path.isEmpty() && LoadFlowDocument(path, doc, *MainFrame) == PageLoad::Loaded;
   }
   void CloseSubProgram(int page) override { MainFrame->ClosePage(page); }

@@ -1,7 +1,6 @@
 #include "blocks/V_SubProg.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,11 +30,7 @@ QString PagePath(int page) {
   return MainFrame ? MainFrame->PageSource(page).filePath : QString();
 }
 
-// Two paths of one flow file, the extension of the name aside.
-bool SameFlowFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  return QDir::cleanPath(RemoveFileExt(a)) == QDir::cleanPath(RemoveFileExt(b));
-}
+QString ProgramFolder() { return MainFrame ? MainFrame->ProgramFolder() : DatPath_; }
 
 }  // namespace
 
@@ -119,7 +114,8 @@ void TfrmSubProg::FormShow() {
     ckEdit->setChecked(interrupt);
     ckEdit->show();
     edtCmt->hide();
-    pnlFname->setText(EditBuf.cmt);
+    CallName = EditBuf.cmt;
+    pnlFname->setText(BaseFileName(CallName));
     pnlFname->show();
     lblCmt->setText(QStringLiteral("File Name"));
     if (EditBuf.cmt.isEmpty()) ckEdit->setChecked(true);  // a new call opens its new page
@@ -130,11 +126,11 @@ void TfrmSubProg::FormShow() {
 }
 
 bool TfrmSubProg::IsMainSub() const {
-  const QString name = BaseFileName(pnlFname->text());
-  const CodeGen::PageRef main = MainFrame && !name.isEmpty() ? MainFrame->PageSource(0) : CodeGen::PageRef{};
+  const CodeGen::PageRef main = MainFrame && !CallName.isEmpty() ? MainFrame->PageSource(0) : CodeGen::PageRef{};
+  const QString folder = ProgramFolder();
   for (int i = 0; i < main.count; ++i) {
     const QWEAVE* b = main.blocks[i];
-    if (b && b->cno == kSubCall && BaseFileName(b->cmt) == name) return true;
+    if (b && b->cno == kSubCall && SameCalledFile(b->cmt, CallName, folder)) return true;
   }
   return false;
 }
@@ -151,10 +147,12 @@ void TfrmSubProg::btnProgClick() {
     Warn("Can't Open MAIN as SUB");
     return;
   }
+  CallName = CallNameFor(chosen, ProgramFolder());
   pnlFname->setText(BaseFileName(chosen));
   const QString own = BaseFileName(PagePath(CurPage));
   if (!own.isEmpty() && pnlFname->text() == own) {
     Warn("Can't Open Sub Inside Itself");
+    CallName.clear();
     pnlFname->clear();
   }
 }
@@ -169,7 +167,7 @@ void TfrmSubProg::btnOkClick() {
     Warn("Can't Open Undefined Sub-Program");
     return;
   }
-  EditBuf.cmt = BaseFileName(pnlFname->text());
+  EditBuf.cmt = CallName;
   if (ckIntr->isChecked()) {
     SetupFlags.userIntr = true;  // no second call is offered the interrupt
   } else if (EditBuf.val1 == kTimerPage) {

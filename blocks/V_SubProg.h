@@ -19,12 +19,16 @@ class TfrmSubProg : public TCommandDialog {
   QGroupBox* gbProg = nullptr;
   QToolButton* btnProg = nullptr;
   QLabel* lblCmt = nullptr;
-  QLabel* pnlFname = nullptr;  // the called file's name
+  QLabel* pnlFname = nullptr;  // the called file's name, without folder and extension
   QLineEdit* edtCmt = nullptr;  // a return's comment, over pnlFname
   QCheckBox* ckEdit = nullptr;  // open the sub-program's page after OK
   QCheckBox* ckIntr = nullptr;  // run the sub-program as the timer interrupt
 
-  // True when a call block of the Main page names the file in pnlFname.
+  // The called file as the call keeps it: its name alone in the program
+  // folder, its whole path elsewhere; "" for none.
+  QString CallName;
+
+  // True when a call block of the Main page names the file of CallName.
   bool IsMainSub() const;
 
   void FormShow();

@@ -104,22 +104,62 @@ QString MakeHistoryName(const QString& path, bool codeStyle, const QDateTime& wh
   return base + QString::asprintf("_#%03d-", HistoryNo + 1) + when.toString(QStringLiteral("yyMMdd-HHmmss")) + ext;
 }
 
+namespace {
+bool IsFlowExt(const QString& ext) { return ext.compare(QLatin1Char('.') + kFlowExt, Qt::CaseInsensitive) == 0; }
+
+// A folder as folders are compared: absolute and cleaned; "" is the current
+// folder, where a bare name with no folder is found.
+QString CleanFolder(const QString& folder) {
+  return QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath());
+}
+
+// The file a call names, as calls are compared: its absolute path without a
+// flow extension; "" when the call names no usable file.
+QString CalledFileKey(const QString& callName, const QString& folder) {
+  const QString path = SubProgramPath(callName, folder);
+  if (path.isEmpty()) return QString();
+  const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return IsFlowExt(FileExt(file)) ? RemoveFileExt(file) : file;
+}
+
+// A number a call may hold: Sub-1 to Sub-30.
+bool IsSubNumber(int n) { return n > 0 && n <= kTimerPage; }
+}  // namespace
+
 QString SubProgramName(const QString& callName) {
   const QString name = ExtractFileName(callName);
-  if (FileExt(name).compare(QLatin1Char('.') + kFlowExt, Qt::CaseInsensitive) == 0) return RemoveFileExt(name);
-  return name;
+  return IsFlowExt(FileExt(name)) ? RemoveFileExt(name) : name;
 }
 
 QString SubProgramPath(const QString& callName, const QString& folder) {
   const QString name = ExtractFileName(callName).trimmed();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
   if (callName.startsWith(QLatin1Char('/'))) {
-    const QString flowExt = QLatin1Char('.') + kFlowExt;
-    const bool hasFlowExt = FileExt(callName).compare(flowExt, Qt::CaseInsensitive) == 0;
+    const bool hasFlowExt = IsFlowExt(FileExt(callName));
     const QString file = FlowFileToOpen(hasFlowExt ? RemoveFileExt(callName) : callName);
-    if (FileExt(file).compare(flowExt, Qt::CaseInsensitive) == 0 && QFileInfo(file).isFile()) return file;
+    if (IsFlowExt(FileExt(file)) && QFileInfo(file).isFile()) return file;
   }
   return JoinPath(folder, name);
+}
+
+bool SameFlowFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  return QDir::cleanPath(RemoveFileExt(a)) == QDir::cleanPath(RemoveFileExt(b));
+}
+
+QString ProgramFolderOf(const QString& mainPath, const QString& datPath) {
+  return mainPath.isEmpty() ? datPath : ExtractFilePath(mainPath);
+}
+
+QString CallNameFor(const QString& path, const QString& folder) {
+  if (CleanFolder(ExtractFilePath(path)) != CleanFolder(folder)) return path;
+  return SubProgramName(path);
+}
+
+bool SameCalledFile(const QString& a, const QString& b, const QString& folder) {
+  if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+  const QString key = CalledFileKey(a, folder);
+  return !key.isEmpty() && key == CalledFileKey(b, folder);
 }
 
 QString FlowFileToOpen(const QString& path) {
@@ -137,14 +177,13 @@ QString FlowFileToOpen(const QString& path) {
   return exact;
 }
 
-int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage) {
-  const QString wanted = SubProgramName(name);
+int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage,
+                  const QString& folder) {
   // A file that is already called keeps its page number.
-  if (!wanted.isEmpty()) {
+  if (!name.isEmpty()) {
     for (int i = 0; i < count; ++i) {
       const QWEAVE* b = blocks[i];
-      if (b && b->cno == kSubCall && b->val1 > 0 && b->val1 <= kTimerPage && SubProgramName(b->cmt) == wanted)
-        return b->val1;
+      if (b && b->cno == kSubCall && IsSubNumber(b->val1) && SameCalledFile(b->cmt, name, folder)) return b->val1;
     }
   }
   bool used[kTimerPage + 1] = {};
@@ -161,3 +200,4 @@ int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, b
     if (!used[k]) return k;
   return 0;
 }
+

@@ -55,6 +55,24 @@ QString MakeHistoryName(const QString& path, bool codeStyle, const QDateTime& wh
 QString SubProgramName(const QString& callName);
 QString SubProgramPath(const QString& callName, const QString& folder);
 
+// Whether two paths are one flow file, the extension of the name aside ("" is
+// no file).
+bool SameFlowFile(const QString& a, const QString& b);
+
+// The program folder, in which the bare name of a call is taken: the folder
+// of the Main page's file, or `datPath` while the Main page has no file. The
+// folder a page was last saved to or opened from does not count: a sub page
+// taken elsewhere leaves the other calls where they are.
+QString ProgramFolderOf(const QString& mainPath, const QString& datPath);
+// The name a call keeps for the file at `path`: the name alone (without a flow
+// extension) when the file lies in the program folder `folder`, else the whole
+// path, so that the call still reaches that very file.
+QString CallNameFor(const QString& path, const QString& folder);
+// Whether two call names name the same file, a bare name taken in `folder`:
+// Turn and /prog/Turn.Qwf are one file in /prog, /other/Turn.Qwf another.
+// Two calls without a file name the same (empty) sub-program.
+bool SameCalledFile(const QString& a, const QString& b, const QString& folder);
+
 // The file a flow page is opened from: `path`, or `path` + ".Qwf" when it has no
 // extension (an existing file with the extension in another case is found too).
 QString FlowFileToOpen(const QString& path);
@@ -63,7 +81,10 @@ QString FlowFileToOpen(const QString& path);
 // interrupt (Sub-30 is only ever chosen as the interrupt).
 constexpr int kLastPlainSubPage = kTimerPage - 1;
 
-// Page number for a call of `name` among the call blocks of the Main page:
-// the number of a block that already calls that file, else the lowest number
-// that no call block holds. 0 when every number is taken.
-int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage);
+// Page number for a call of `name` among the call blocks of the Main page,
+// a bare name taken in `folder`: the number of a block that already calls
+// that file, else the lowest number that no call block holds (on a sub page
+// one more than the highest). 0 when every number is taken.
+int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage,
+                  const QString& folder);
+

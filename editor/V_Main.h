@@ -139,6 +139,7 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void mmOpenClick();
   void mmSaveClick();
   QString FileFilter() const override;
+  QString ProgramFolder() const override;
   bool OpenFlowFile();
   bool SaveFlowFile();
   void UpdateSubCallNames(const QString& path);

@@ -134,6 +134,11 @@ void TfrmMain::mmSaveClick() {
 
 QString TfrmMain::FileFilter() const { return PageFileFilter(!mmQWeave->isChecked()); }
 
+QString TfrmMain::ProgramFolder() const {
+  const TfrmProg* main = Page(0);
+  return ProgramFolderOf(main ? main->Doc.Path : QString(), DatPath_);
+}
+
 bool TfrmMain::OpenFlowFile() {
   TfrmProg* page = Page(CurPage);
   if (!page) return false;
@@ -143,15 +148,15 @@ bool TfrmMain::OpenFlowFile() {
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return false;
   dlgOpenFileName = path;
-  const QString name = BaseFileName(path);
 
   // Opening into a sub page: another sub page that holds the same file is
   // closed, after asking when it holds edits.
   std::vector<int> sameFile;
   TfrmProg* main = Page(0);
   if (CurPage > 0 && main) {
+    const QString folder = ProgramFolder();
     for (const QWEAVE* b : main->Doc.Blocks()) {
-      if (b->cno == kSubCall && SubProgramName(b->cmt) == name && b->val1 != CurPage && Page(b->val1))
+      if (b->cno == kSubCall && SameCalledFile(b->cmt, path, folder) && b->val1 != CurPage && Page(b->val1))
         sameFile.push_back(b->val1);
     }
     for (int other : sameFile) {
@@ -234,9 +239,7 @@ void TfrmMain::UpdateSubCallNames(const QString& path) {
   const int page = CurPage;
   // In the Main program's folder the calls hold the name alone; a file saved
   // elsewhere keeps its whole path, so that the calls still find it.
-  const QString mainPath = main->Doc.Path;
-  const QString programFolder = mainPath.isEmpty() ? DatPath_ : ExtractFilePath(mainPath);
-  const QString name = ExtractFilePath(path) == programFolder ? BaseFileName(path) : path;
+  const QString name = CallNameFor(path, ProgramFolder());
   bool renamed = false;
   for (int i = 0; i < main->Doc.Count(); ++i) {
     QWEAVE* b = main->Doc.Blocks()[i];
@@ -275,7 +278,8 @@ QString TfrmMain::HistoryName(const QString& path) {
 
 int TfrmMain::SubNumberForFile(const QString& name) {
   TfrmProg* main = Page(0);
-  const int number = main ? FreeSubNumber(main->Doc.Data(), main->Doc.Count(), name, CurPage == 0) : 1;
+  const int number =
+      main ? FreeSubNumber(main->Doc.Data(), main->Doc.Count(), name, CurPage == 0, ProgramFolder()) : 1;
   if (number == 0) {
     const QString text = LangNo == 0
                              ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
@@ -296,7 +300,7 @@ bool TfrmMain::LoadSubProgram(int page, const QString& callName) {
   } else {
     OpenPage(page);
   }
-  const QString path = SubProgramPath(callName, DatPath_);
+  const QString path = SubProgramPath(callName, ProgramFolder());
   if (path.isEmpty()) return false;
   return Page(page)->LoadPage(path);
 }

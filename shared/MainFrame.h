@@ -24,6 +24,9 @@ class TMainFrame : public TPageLoadFront {
   virtual bool FlowStyle() const = 0;
   // The filter of the program file dialogs for the edit style.
   virtual QString FileFilter() const = 0;
+  // The program folder, where the bare name of a sub-program call is taken:
+  // the folder of the Main page's file, or DatPath_ while it has none.
+  virtual QString ProgramFolder() const = 0;
   // Where the C-code library window opens: below the top bar, at the left
   // edge of its C-Lib button, in screen coordinates.
   virtual QPoint CodeLibraryCorner() const = 0;

@@ -19,19 +19,24 @@
 
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
+#include "blocks/V_SubProg.h"
 #include "core/FileNames.h"
 #include "core/Settings.h"
+#include "editor/PageWidgets.h"
+#include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
 #include "shared/V_MsgBox.h"
 #include "editor/V_Prog.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp932.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/StatusBar.h"
 #include "core/Globals.h"
 #include "core/SetupData.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/HostBuild.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SimBoard.h"
@@ -541,6 +546,102 @@ TEST_F(BuildTest, SubProgramInAnotherFolderIsBuiltFromThere) {
   const QString source = FromAnsi(ReadFileBytes(buildDir_ + "User.c"));
   EXPECT_TRUE(source.contains("  motor(-40, -40);\r\n")) << source.toStdString();
   EXPECT_FALSE(PageOpen[1]);
+}
+
+// The body of user_sub_<n> in a generated source ("" when it has none).
+QString SubBody(const QString& source, int n) {
+  const QString head = QStringLiteral("void user_sub_%1(void)\r\n{\r\n").arg(n);
+  const int from = source.indexOf(head);
+  if (from < 0) return QString();
+  const int to = source.indexOf(QStringLiteral("\r\n}\r\n"), from);
+  return source.mid(from + head.size(), to - from - head.size());
+}
+
+// Every call builds the file it names: a file of the program folder (the
+// Main page's) by its name, a file of another folder by its whole path,
+// whatever page was saved or opened elsewhere last.
+TEST_F(BuildTest, EveryCallBuildsTheFileItNames) {
+  const QString a = DatPath_;  // the Main program's folder
+  const QString b = dir_->path() + "B/";
+  const QString lib = dir_->path() + "L/";
+  // Each file waits for a time of its own.
+  const std::pair<QString, int> files[] = {{a + "Turn.Qwf", 11}, {a + "Spin.Qwf", 22}, {b + "Turn.Qwf", 33},
+                                           {b + "Dance.Qwf", 44}, {lib + "Dance.Qwf", 55}};
+  const auto writeSub = [this](const QString& path, int wait) {
+    ASSERT_TRUE(QDir().mkpath(ExtractFilePath(path)));
+    main_->OpenPage(1);
+    Add(ProgPages[1], kWait, kWait, wait);
+    ASSERT_TRUE(ProgPages[1]->SavePage(path));
+    main_->ClosePage(1);
+    CurPage = 0;
+  };
+  for (const auto& [path, wait] : files) writeSub(path, wait);
+
+  // A call added through the sub-program dialog, which chooses `file`; its
+  // page opens when `open`.
+  const auto addCall = [this](const QString& file, bool open) {
+    SetModalHandler([&](QWidget* form) {
+      SetFileDialogHandler([&](const FileDialogCall&) { return file; });
+      QTest::mouseClick(frmSubProg->btnProg, Qt::LeftButton);
+      SetFileDialogHandler(nullptr);
+      frmSubProg->ckEdit->setChecked(open);
+      return AcceptDialog(form);
+    });
+    TfrmProg* main = MainPage();
+    QTest::mouseClick(main_->btnSubProg, Qt::LeftButton);
+    QTest::mouseClick(main->pnlLayout, Qt::LeftButton, {}, QPoint(400, kRowHeight * main->BlockCount() + 20));
+    SetModalHandler(AcceptDialog);
+  };
+  // Makes sub page `page` current, the file dialog answering `path`.
+  const auto onSubPage = [this](int page, const QString& path) {
+    CurPage = page;
+    SetFileDialogHandler([path](const FileDialogCall&) { return path; });
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> calls;  // the calls, on a Main page saved in the program folder after them
+    std::function<void()> then;
+    std::vector<int> waits;  // of Sub-1, Sub-2, ...
+  };
+  const Case cases[] = {
+      {"same-named files of two folders",
+       [&] { addCall(b + "Turn.Qwf", false), addCall(a + "Turn.Qwf", false); }, [] {}, {33, 11}},
+      {"a sub page saved into another folder",
+       [&] { addCall(a + "Turn.Qwf", false), addCall(a + "Spin.Qwf", true); },
+       [&] { onSubPage(2, b + "Spin.Qwf"), main_->mmSaveClick(); }, {11, 22}},
+      {"a file of another folder opened into a sub page",
+       [&] { addCall(a + "Turn.Qwf", false), addCall(a + "Spin.Qwf", true); },
+       [&] { onSubPage(2, b + "Dance.Qwf"), main_->mmOpenClick(); }, {11, 44}},
+      {"a library file, none of its name in the program folder", [&] { addCall(lib + "Dance.Qwf", true); }, [] {},
+       {55}},
+      {"a library file, another of its name in the program folder",
+       [&] {
+         writeSub(a + "Dance.Qwf", 66);
+         addCall(lib + "Dance.Qwf", true);
+       },
+       [] {}, {55}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurPage = 0;
+    main_->ResetPages();
+    MainPage()->ShowPath(QString());
+    DatPath_ = a;
+    ClearBoxes();
+    c.calls();
+    ASSERT_TRUE(MainPage()->SavePage(a + "Robot.Qwf"));
+    MainPage()->SetModified(false);
+    c.then();
+    SetFileDialogHandler(nullptr);
+    CurPage = 0;
+    Build([](TfrmBuild* d) { ClickOk(d); });
+    EXPECT_TRUE(BoxShown("Complete!")) << BoxText("File Error").toStdString();
+    const QString source = FromAnsi(ReadFileBytes(buildDir_ + "User.c"));
+    EXPECT_EQ(source.count("void user_sub_"), 2 * static_cast<int>(c.waits.size())) << source.toStdString();
+    for (size_t i = 0; i < c.waits.size(); ++i)
+      EXPECT_EQ(SubBody(source, static_cast<int>(i) + 1), QStringLiteral("  wait_ms(%1);").arg(c.waits[i])) << i;
+  }
 }
 
 TEST_F(BuildTest, ModifiedPagesAreSavedFirst) {

@@ -70,7 +70,28 @@ TEST_F(SubProgTest, MainFileIsRefusedAndTheFormerNameStays) {
       },
       frmSubProg->btnOk);
   EXPECT_EQ(Warnings(), QStringList{"Can't Open MAIN as SUB"});
-  EXPECT_EQ(EditBuf.cmt, QStringLiteral("Back"));
+  EXPECT_EQ(EditBuf.cmt, dir_->file("other/Back.qwf"));  // outside the program folder: the whole path
+}
+
+// The call keeps a file of the program folder (the Main page's) by its name
+// and any other by its whole path, also when OK leaves it as it was.
+TEST_F(SubProgTest, CallKeepsTheWholePathOfAFileOutsideTheProgramFolder) {
+  struct Case {
+    QString chosen, shown, kept;
+  };
+  const Case cases[] = {
+      {dir_->file("Turn.Qwf"), "Turn", "Turn"},
+      {dir_->file("lib/Dance.Qwf"), "Dance", dir_->file("lib/Dance.Qwf")},
+  };
+  for (const Case& c : cases) {
+    EditBuf = {kSubCall, kSubCall, 0, 0, 0, QString()};
+    RunDialog(
+        frmSubProg, [&] { ChooseFile(c.chosen); }, frmSubProg->btnOk);
+    EXPECT_EQ(EditBuf.cmt, c.kept);
+    RunDialog(
+        frmSubProg, [&] { EXPECT_EQ(frmSubProg->pnlFname->text(), c.shown); }, frmSubProg->btnOk);
+    EXPECT_EQ(EditBuf.cmt, c.kept);
+  }
 }
 
 TEST_F(SubProgTest, OwnFileIsRefusedWhateverItsFolder) {

@@ -653,7 +653,88 @@ TEST(SubNumbers, AFileKeepsItsNumberAndNewFilesTakeTheLowestFree) {
     }
     std::vector<const QWEAVE*> ptrs;
     for (auto& b : blocks) ptrs.push_back(&b);
-    EXPECT_EQ(FreeSubNumber(ptrs.data(), static_cast<int>(ptrs.size()), c.name, c.main), c.number)
+    EXPECT_EQ(FreeSubNumber(ptrs.data(), static_cast<int>(ptrs.size()), c.name, c.main, "/prog/"), c.number)
         << c.name.toStdString() << " main " << c.main;
   }
 }
+
+// A call names a file of the program folder by its name alone and any other
+// file by its whole path; calls are told apart by the file they reach.
+TEST(SubProgramFiles, CallsNameTheirFileByProgramFolderOrWholePath) {
+  EXPECT_EQ(ProgramFolderOf("/prog/Robot.Qwf", "/last/"), "/prog/");
+  EXPECT_EQ(ProgramFolderOf("", "/last/"), "/last/");
+
+  struct NameCase {
+    QString path, folder, name;
+  };
+  const NameCase names[] = {
+      {"/prog/Turn.Qwf", "/prog/", "Turn"},
+      {"/prog/Turn.qwf", "/prog", "Turn"},
+      {"/prog/./Turn.Qwf", "/prog/sub/../", "Turn"},
+      {"/prog/Turn.bak", "/prog/", "Turn.bak"},  // a bare Turn would reach Turn.Qwf
+      {"/lib/Turn.Qwf", "/prog/", "/lib/Turn.Qwf"},
+      {"/prog/sub/Turn.Qwf", "/prog/", "/prog/sub/Turn.Qwf"},
+  };
+  for (const NameCase& c : names) EXPECT_EQ(CallNameFor(c.path, c.folder), c.name) << c.path.toStdString();
+
+  TestProgramDir dir(false);
+  const QString prog = dir.file("prog/");
+  WriteFileBytes(prog + "Turn.Qwf", "x");
+  WriteFileBytes(dir.file("B/Turn.Qwf"), "x");
+  struct SameCase {
+    QString a, b;
+    bool same;
+  };
+  const SameCase calls[] = {
+      {"Turn", prog + "Turn.Qwf", true},
+      {"Turn", "Turn.Qwf", true},
+      {"Turn", "C:\\Users\\pupil\\Turn", true},  // an older file's Windows path: the name counts
+      {"Turn", dir.file("B/Turn.Qwf"), false},
+      {dir.file("B/Turn"), dir.file("B/./Turn.Qwf"), true},
+      {"Turn", "Spin", false},
+      {"", "", true},  // two calls without a file
+      {"", "Turn", false},
+      {"..", "..", false},
+  };
+  for (const SameCase& c : calls)
+    EXPECT_EQ(SameCalledFile(c.a, c.b, prog), c.same) << c.a.toStdString() << " / " << c.b.toStdString();
+}
+
+std::vector<QWEAVE> Calls(const std::vector<std::pair<int, QString>>& calls) {
+  std::vector<QWEAVE> blocks;
+  for (const auto& [number, file] : calls) blocks.push_back(MakeBlock(kSubCall, kSubCall, number, 0, 0, file));
+  return blocks;
+}
+std::vector<const QWEAVE*> Pointers(const std::vector<QWEAVE>& blocks) {
+  std::vector<const QWEAVE*> ptrs;
+  for (const QWEAVE& b : blocks) ptrs.push_back(&b);
+  return ptrs;
+}
+
+// A file of the program folder and one of the same name elsewhere are two
+// sub-programs.
+TEST(SubNumbers, SameNamedFilesOfTwoFoldersTakeTwoNumbers) {
+  TestProgramDir dir(false);
+  const QString prog = dir.file("prog/");
+  const QString other = dir.file("B/Turn.Qwf");
+  WriteFileBytes(prog + "Turn.Qwf", "x");
+  WriteFileBytes(other, "x");
+  struct Case {
+    std::vector<std::pair<int, QString>> calls;
+    QString name;
+    int number;
+  };
+  const Case cases[] = {
+      {{{1, other}, {0, ""}}, "Turn", 2},
+      {{{1, other}, {0, ""}}, other, 1},
+      {{{1, "Turn"}, {0, ""}}, other, 2},
+      {{{1, "Turn"}, {0, ""}}, prog + "Turn.Qwf", 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<QWEAVE> blocks = Calls(c.calls);
+    const std::vector<const QWEAVE*> ptrs = Pointers(blocks);
+    EXPECT_EQ(FreeSubNumber(ptrs.data(), static_cast<int>(ptrs.size()), c.name, true, prog), c.number)
+        << c.name.toStdString();
+  }
+}
+

@@ -326,6 +326,10 @@ TEST_F(HandOff, DialogForABlockNearTheRightEdgeStaysOnTheScreen) {
 
 class SubHandOff : public HandOff {
  protected:
+  void SetUp() override {
+    HandOff::SetUp();
+    DatPath_ = dir_->path();  // the program folder, where the chosen files lie
+  }
   // A new call of `file` on the Main page; its page is not opened.
   void AppendCall(const QString& file) {
     SetModalHandler([this, file](QWidget* form) {
@@ -355,6 +359,19 @@ TEST_F(SubHandOff, NumbersFillTheGapsAndAFileKeepsItsNumber) {
   EXPECT_EQ(Number(3), 1);
   AppendCall(QStringLiteral("Jump"));
   EXPECT_EQ(Number(4), 4);
+}
+
+// A file of the program folder and one of the same name in another folder
+// are two sub-programs.
+TEST_F(SubHandOff, SameNamedFilesOfTwoFoldersTakeTwoNumbers) {
+  ASSERT_TRUE(WriteFileBytes(dir_->file("B/Turn.Qwf"), "Title:Sub-1 [ Turn ]\r\n"));
+  AppendCall(QStringLiteral("B/Turn"));
+  EXPECT_EQ(Page()->Blocks[0]->cmt, dir_->file("B/Turn.Qwf"));
+  AppendCall(QStringLiteral("Turn"));
+  AppendCall(QStringLiteral("B/Turn"));
+  EXPECT_EQ(Number(0), 1);
+  EXPECT_EQ(Number(1), 2);
+  EXPECT_EQ(Number(2), 1);
 }
 
 TEST_F(SubHandOff, InterruptCallGets30AndClosesTheFormerPage) {

@@ -855,6 +855,26 @@ TEST_F(PageFileTest, LoadSubProgramFindsTheFileInTheProgramFolderAndKeepsEdits) 
   EXPECT_EQ(sub->BlockCount(), 1);
 }
 
+// A bare call name means a file of the Main program's folder, wherever the
+// last page was saved or opened: its page loads that file, and a file of the
+// same name elsewhere is another sub-program.
+TEST_F(PageFileTest, BareCallNamesAreTakenInTheMainProgramsFolder) {
+  const QString robot = WriteFile("Robot", true, {{kSubCall, kSubCall, 1, 0, 0, "Turn"}}, Plain());
+  WriteFile("Turn", false, {{kSpinRight, kSpinRight, 40, 40, 0, ""}}, Plain());
+  const QString elsewhere = work_ + "B/";
+  WriteFile("B/Turn", false, {{kWait, kWait, 7, 0, 0, ""}}, Plain());
+  dialogAnswer_ = robot;
+  ASSERT_TRUE(main_->OpenFlowFile());
+  DatPath_ = elsewhere;  // a sub page was saved there last
+
+  ASSERT_TRUE(main_->LoadSubProgram(1, "Turn"));
+  EXPECT_EQ(ProgPages[1]->StatusText(2), work_ + "Turn");
+  EXPECT_EQ(Contents(ProgPages[1]), (std::vector<Rec>{{kSpinRight, kSpinRight, 40, 40, 0, ""}}));
+  CurPage = 0;
+  EXPECT_EQ(main_->SubNumberForFile(elsewhere + "Turn.Qwf"), 2);
+  EXPECT_EQ(main_->SubNumberForFile(work_ + "Turn.Qwf"), 1);
+}
+
 // ------------------------------------------------------------------ folders, command line
 
 TEST_F(PageFileTest, SaveFolderCommands) {
