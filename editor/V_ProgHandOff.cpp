@@ -16,6 +16,7 @@
 #include "blocks/V_Timer.h"
 #include "blocks/V_Variable.h"
 #include "core/BlockCodecs.h"
+#include "core/FileNames.h"
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
 #include "editor/V_Main.h"
@@ -304,13 +305,17 @@ void TfrmProg::EditSubProgBlock(int p) {
     return;
   }
 
-  // The sub-program number of the call; the block's own number does not
-  // count as taken while a file's number is chosen.
+  // The sub-program number of the call. A call left as it was (the same file,
+  // or still none, and still the interrupt or not) keeps its number and its
+  // page; otherwise the block's own number does not count as taken while a
+  // file's number is chosen.
   const QString name = EditBuf.cmt;
   const int former = b->val1;
   const bool interrupt = frmSubProg->ckIntr->isChecked();
-  int n = kTimerPage;
-  if (!interrupt) {
+  const bool unchanged = b->cno == kSubCall && SameCalledFile(b->cmt, name, frmMain->ProgramFolder()) &&
+                         (interrupt ? former == kTimerPage : former >= 1 && former <= kLastPlainSubPage);
+  int n = interrupt ? kTimerPage : former;
+  if (!unchanged && !interrupt) {
     if (!name.isEmpty()) b->val1 = 0;
     n = frmMain->SubNumberForFile(name);
   }
@@ -320,7 +325,7 @@ void TfrmProg::EditSubProgBlock(int p) {
     if (b->cno == 0) DeleteBlock(p);
     return;
   }
-  if (interrupt || (!name.isEmpty() && (b->cmt != name || EditBuf.val1 == 0))) {
+  if (!unchanged && (interrupt || (!name.isEmpty() && (b->cmt != name || EditBuf.val1 == 0)))) {
     CloseCalledPage(former);  // may ask whether to save it first
     if (!follow()) return;
   }
@@ -333,10 +338,11 @@ void TfrmProg::EditSubProgBlock(int p) {
   SetModified(true);
 
   if (!frmSubProg->ckEdit->isChecked()) return;
-  if (!name.isEmpty()) {
+  TfrmProg* page = frmMain->Page(n);
+  if (page && (unchanged || name.isEmpty())) {
+    frmMain->ShowPage(page);  // the page as the user left it
+  } else if (!name.isEmpty()) {
     frmMain->LoadSubProgram(n, name);
-  } else if (TfrmProg* page = frmMain->Page(n)) {
-    frmMain->ShowPage(page);
   } else {
     frmMain->OpenPage(n);
   }

@@ -361,6 +361,59 @@ TEST_F(SubHandOff, NumbersFillTheGapsAndAFileKeepsItsNumber) {
   EXPECT_EQ(Number(4), 4);
 }
 
+// A call whose file stays as it was keeps its number and the page the user
+// works on; with the edit box ticked that page comes to the front as it is.
+TEST_F(SubHandOff, AnUnchangedCallKeepsItsNumberAndItsPage) {
+  struct Case {
+    const char* name;
+    std::function<int()> prepare;  // returns the index of the call to edit again
+    int number;
+  };
+  const Case cases[] = {
+      {"a call without a file", [this] {
+         Append(main_->btnSubProg);  // opens an empty Sub-1
+         return 0;
+       }, 1},
+      {"a named call after a lower number is set free", [this] {
+         AppendCall(QStringLiteral("Turn"));
+         AppendCall(QStringLiteral("Back"));
+         main_->OpenPage(2);
+         CurPage = 0;
+         Page()->DeleteBlock(0);
+         return 0;
+       }, 2},
+      {"the timer interrupt", [this] {
+         Put(kSubCall, kSubCall, kTimerPage, 0, 0, QStringLiteral("Tick"));
+         main_->OpenPage(kTimerPage);
+         CurPage = 0;
+         return 0;
+       }, kTimerPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurPage = 0;
+    main_->ResetPages();
+    const int index = c.prepare();
+    const QPointer<TfrmProg> sub = main_->Page(c.number);
+    ASSERT_FALSE(sub.isNull());
+    sub->CreateBlock(0, kBreak);  // the user's work on the page
+    main_->mdiArea->setActiveSubWindow(Page());
+    ASSERT_EQ(CurPage, 0);
+    SetModalHandler([](QWidget* form) {
+      frmSubProg->ckEdit->setChecked(true);
+      return AcceptDialog(form);  // the file as it was
+    });
+    ClickCommand(index);
+    EXPECT_EQ(Number(index), c.number);
+    ASSERT_FALSE(sub.isNull());  // never closed
+    EXPECT_EQ(main_->Page(c.number), sub.data());
+    EXPECT_EQ(sub->BlockCount(), 1);
+    EXPECT_EQ(CurPage, c.number);
+    for (int k = 1; k < kMaxPages; ++k)
+      if (k != c.number) EXPECT_EQ(main_->Page(k), nullptr) << k;
+  }
+}
+
 // A file of the program folder and one of the same name in another folder
 // are two sub-programs.
 TEST_F(SubHandOff, SameNamedFilesOfTwoFoldersTakeTwoNumbers) {
