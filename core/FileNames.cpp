@@ -201,3 +201,31 @@ int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, b
   return 0;
 }
 
+bool NumberPastedCalls(const QWEAVE* const* blocks, int count, std::vector<QWEAVE>& records, const QString& folder) {
+  std::vector<const QWEAVE*> calls;
+  for (int i = 0; i < count; ++i)
+    if (blocks[i] && blocks[i]->cno == kSubCall) calls.push_back(blocks[i]);
+  std::vector<QWEAVE> numbered = records;
+  for (QWEAVE& r : numbered) {
+    if (r.cno != kSubCall) continue;
+    int n = 0;
+    if (!r.cmt.isEmpty()) {
+      for (const QWEAVE* c : calls)
+        if (IsSubNumber(c->val1) && SameCalledFile(c->cmt, r.cmt, folder)) {
+          n = c->val1;
+          break;
+        }
+    }
+    if (n == 0 && IsSubNumber(r.val1)) {
+      n = r.val1;
+      for (const QWEAVE* c : calls)
+        if (c->val1 == r.val1 && !SameCalledFile(c->cmt, r.cmt, folder)) n = 0;  // another file's page
+    }
+    if (n == 0) n = FreeSubNumber(calls.data(), static_cast<int>(calls.size()), QString(), true, folder);
+    if (n == 0) return false;
+    r.val1 = n;
+    calls.push_back(&r);  // `numbered` does not grow: the address stays
+  }
+  records = std::move(numbered);
+  return true;
+}

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 #include "core/QWeave.h"
 
 // Extension of the flow-program file (without the dot).
@@ -88,3 +90,10 @@ constexpr int kLastPlainSubPage = kTimerPage - 1;
 int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage,
                   const QString& folder);
 
+// Numbers the calls among `records` (the clipboard's records about to be
+// pasted) against the call blocks of the Main page: a call of a file that a
+// call already names takes that call's number; a call keeps its own number
+// while no call of another file holds it; any other call takes the lowest free
+// number. Each pasted call counts for the ones after it. False, and nothing
+// changed, when a call finds no number left.
+bool NumberPastedCalls(const QWEAVE* const* blocks, int count, std::vector<QWEAVE>& records, const QString& folder);

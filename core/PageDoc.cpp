@@ -111,10 +111,14 @@ bool TPageDoc::CutBlocks(int p) {
 PasteCheck TPageDoc::CheckPaste(int p) const { return ::CheckPaste(Data(), Count(), p, ClipBlocks, ClipCount); }
 
 int TPageDoc::PasteBlocks(int p, int page) {
+  return PasteRecords(p, page, std::vector<QWEAVE>(ClipBlocks, ClipBlocks + ClipCount));
+}
+
+int TPageDoc::PasteRecords(int p, int page, const std::vector<QWEAVE>& records) {
   if (p < 0 || p > Count()) p = Count();
   int placed = 0;
-  for (int i = 0; i < ClipCount; ++i)
-    if (CreateBlockFrom(p + placed, PastedRecord(ClipBlocks[i], page))) ++placed;
-  if (placed == ClipCount) ClipCutPending = false;  // the cut blocks stand on a page again
+  for (const QWEAVE& record : records)
+    if (CreateBlockFrom(p + placed, PastedRecord(record, page))) ++placed;
+  if (placed == static_cast<int>(records.size())) ClipCutPending = false;  // the cut blocks stand on a page again
   return placed;
 }

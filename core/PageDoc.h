@@ -84,6 +84,9 @@ class TPageDoc {
   // `page` (see PastedRecord), without checking; returns how many were placed.
   // Once every record is placed, a pending cut stands on a page again.
   int PasteBlocks(int p, int page);
+  // The same with `records` in place of the clipboard's (its calls numbered
+  // for the program, see NumberPastedCalls).
+  int PasteRecords(int p, int page, const std::vector<QWEAVE>& records);
 
   QString Path;           // the page's file
   bool Modified = false;  // changes not saved yet

@@ -148,6 +148,8 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   // Page number for a call of the sub-program file `name`; 0 (after telling
   // the user) when every sub-program number is taken.
   int SubNumberForFile(const QString& name);
+  // Tells the user that every sub-program number is taken.
+  void NoSubNumberLeft();
   // Opens page `page` if needed and loads the sub-program file a call block
   // names (looked up in the program folder). Asks first when the page is open
   // and holds unsaved edits; false when declined or not loaded.

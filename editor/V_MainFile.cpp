@@ -280,13 +280,14 @@ int TfrmMain::SubNumberForFile(const QString& name) {
   TfrmProg* main = Page(0);
   const int number =
       main ? FreeSubNumber(main->Doc.Data(), main->Doc.Count(), name, CurPage == 0, ProgramFolder()) : 1;
-  if (number == 0) {
-    const QString text = LangNo == 0
-                             ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
-                             : QStringLiteral("Every sub-program number (Sub-1 to Sub-%1) is in use.");
-    AppMessageBox(text.arg(kLastPlainSubPage), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
-  }
+  if (number == 0) NoSubNumberLeft();
   return number;
+}
+
+void TfrmMain::NoSubNumberLeft() {
+  const QString text = LangNo == 0 ? QStringLiteral("サブプログラムの番号 (Sub-1 ～ Sub-%1) はすべて使われています。")
+                                   : QStringLiteral("Every sub-program number (Sub-1 to Sub-%1) is in use.");
+  AppMessageBox(text.arg(kLastPlainSubPage), Msg(kMsgAttention), MB_OK | MB_ICONWARNING);
 }
 
 bool TfrmMain::LoadSubProgram(int page, const QString& callName) {

@@ -10,6 +10,7 @@
 #include "editor/BlockButton.h"
 #include "editor/BlockHandOff.h"
 #include "core/BlockRules.h"
+#include "core/FileNames.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
 #include "editor/V_Main.h"
@@ -326,6 +327,14 @@ void TfrmProg::PasteBlocks(int p) {
     case PasteCheck::PageFull: Refuse(kMsgCannotPlace); return;
     case PasteCheck::Allowed: break;
   }
+  // A pasted call takes the number the program gives its file now: a cut
+  // call's number may have gone to another file meanwhile.
+  std::vector<QWEAVE> records(ClipBlocks, ClipBlocks + ClipCount);
+  const TfrmProg* main = frmMain->Page(0);
+  if (main && !NumberPastedCalls(main->Doc.Data(), main->Doc.Count(), records, frmMain->ProgramFolder())) {
+    frmMain->NoSubNumberLeft();
+    return;
+  }
   for (int page = 0; page < kMaxPages; ++page) {
     TfrmProg* form = frmMain->Page(page);
     if (!form) continue;
@@ -339,7 +348,7 @@ void TfrmProg::PasteBlocks(int p) {
 
   TPageBusy busy;
   TLayoutFreeze freeze(pnlLayout);
-  ShowNewBlocks(p, Doc.PasteBlocks(p, Tag));
+  ShowNewBlocks(p, Doc.PasteRecords(p, Tag, records));
   // The position of the last pasted block, counted on the whole page.
   ShowBlockPos(p + ClipCount - 1);
   SetModified(true);

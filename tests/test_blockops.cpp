@@ -443,6 +443,45 @@ TEST_F(BlockOps, PastedCallOfItsOwnPageBecomesCommentedCode) {
   EXPECT_EQ(three->Blocks[0]->cmt, QStringLiteral("Line"));
 }
 
+// A cut call's number may have gone to another file before it is pasted back.
+TEST_F(BlockOps, PastedCallTakesTheNumberOfItsFileOrAFreeOne) {
+  TfrmProg* page = MainPage();
+  const auto addCall = [page](int number, const QString& file) {
+    Fill(page, {kSubCall});
+    page->Blocks[page->BlockCount() - 1]->val1 = number;
+    page->Blocks[page->BlockCount() - 1]->cmt = file;
+  };
+  const auto numbers = [page] {
+    std::vector<std::pair<QString, int>> calls;
+    for (int i = 0; i < page->BlockCount(); ++i) calls.push_back({page->Blocks[i]->cmt, page->Blocks[i]->val1});
+    return calls;
+  };
+  using Calls = std::vector<std::pair<QString, int>>;
+  addCall(1, "A");
+  addCall(2, "B");
+  Choose(page, 1, page->pmCut);
+  addCall(2, "C");  // the call added next takes the number set free
+  Choose(page, 2, page->pmPaste);
+  EXPECT_EQ(numbers(), (Calls{{"A", 1}, {"C", 2}, {"B", 3}}));
+
+  Choose(page, 0, page->pmCopy);
+  Choose(page, 3, page->pmPaste);
+  EXPECT_EQ(numbers(), (Calls{{"A", 1}, {"C", 2}, {"B", 3}, {"A", 1}}));
+
+  // No number left for it: the paste is refused.
+  TfrmProg* sub = Fill(OpenSub(2), {kSubCall});
+  sub->Blocks[0]->val1 = 2;
+  sub->Blocks[0]->cmt = QStringLiteral("New");
+  for (int k = 4; k <= 29; ++k) addCall(k, QStringLiteral("F%1").arg(k));
+  Choose(sub, 0, sub->pmCopy);
+  ClearBoxes();
+  Choose(page, page->BlockCount(), page->pmPaste);
+  EXPECT_EQ(page->BlockCount(), 30);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_TRUE(sub->pmCopy->isChecked());  // nothing changed, marks included
+}
+
 TEST_F(BlockOps, RefusedPastes) {
   TfrmProg* page = Fill(MainPage(), {kWhile, kBreak, kEnd, kWait, kIf, kWait, kEnd});
   Choose(page, 1, page->pmCopy);  // a BREAK

@@ -738,3 +738,45 @@ TEST(SubNumbers, SameNamedFilesOfTwoFoldersTakeTwoNumbers) {
   }
 }
 
+TEST(SubNumbers, PastedCallsTakeTheNumberOfTheirFileOrAFreeOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, QString>> main, pasted;
+    std::vector<int> numbers;
+  };
+  const Case cases[] = {
+      {"number held by another file", {{1, "A"}, {2, "C"}}, {{2, "B"}}, {3}},
+      {"file called already", {{1, "A"}, {2, "C"}}, {{5, "A"}}, {1}},
+      {"number free", {{1, "A"}}, {{2, "B"}}, {2}},
+      {"a copy of a call", {{1, "A"}, {2, "B"}}, {{2, "B"}}, {2}},
+      {"two calls of one file", {{1, "A"}, {2, "C"}}, {{2, "B"}, {2, "B"}}, {3, 3}},
+      {"an earlier pasted call holds the number", {{1, "A"}, {2, "C"}}, {{2, "B"}, {3, "D"}}, {3, 4}},
+      {"no file, number of another call without one", {{1, ""}}, {{1, ""}}, {1}},
+      {"no file, number of a file", {{1, "A"}}, {{1, ""}}, {2}},
+      {"the interrupt of another file", {{30, "T"}}, {{30, "U"}}, {1}},
+      {"the interrupt, free", {{1, "A"}}, {{30, "T"}}, {30}},
+      {"a damaged number", {}, {{999, "X"}}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QWEAVE> main = Calls(c.main);
+    const std::vector<const QWEAVE*> ptrs = Pointers(main);
+    std::vector<QWEAVE> records = Calls(c.pasted);
+    records.push_back(MakeBlock(kWait, kWait, 2));  // not a call: left as it is
+    ASSERT_TRUE(NumberPastedCalls(ptrs.data(), static_cast<int>(ptrs.size()), records, "/prog/"));
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      EXPECT_EQ(records[i].val1, c.numbers[i]) << i;
+      EXPECT_EQ(records[i].cmt, c.pasted[i].second);
+    }
+    EXPECT_EQ(records.back().val1, 2);
+  }
+
+  // No number left: nothing changes.
+  std::vector<std::pair<int, QString>> full;
+  for (int k = 1; k <= kLastPlainSubPage; ++k) full.push_back({k, QString("F%1").arg(k)});
+  const std::vector<QWEAVE> main = Calls(full);
+  const std::vector<const QWEAVE*> ptrs = Pointers(main);
+  std::vector<QWEAVE> records = Calls({{3, "F3"}, {3, "New"}});
+  EXPECT_FALSE(NumberPastedCalls(ptrs.data(), static_cast<int>(ptrs.size()), records, "/prog/"));
+  EXPECT_EQ(records[1].val1, 3);
+}
