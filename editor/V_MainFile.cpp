@@ -147,12 +147,17 @@ bool TfrmMain::OpenFlowFile() {
   call.filter = FileFilter();
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return false;
+  TfrmProg* main = Page(0);
+  // A sub page never holds the Main program: it would call itself.
+  if (CurPage > 0 && main && SameFlowFile(path, main->Doc.Path)) {
+    AppMessageBox(QStringLiteral("Can't Open MAIN as SUB"), QStringLiteral("Warning"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
   dlgOpenFileName = path;
 
   // Opening into a sub page: another sub page that holds the same file is
   // closed, after asking when it holds edits.
   std::vector<int> sameFile;
-  TfrmProg* main = Page(0);
   if (CurPage > 0 && main) {
     const QString folder = ProgramFolder();
     for (const QWEAVE* b : main->Doc.Blocks()) {

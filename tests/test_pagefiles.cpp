@@ -710,6 +710,29 @@ TEST_F(PageFileTest, OpenIntoASubPageTakesTheFileFromAnotherSubPage) {
   EXPECT_EQ(sub2->windowTitle(), "Sub-2 [ Turn ]");
 }
 
+// The Main program in a sub page would call itself: Open refuses it, as the
+// call dialog does, and the page stays as it was.
+TEST_F(PageFileTest, OpenIntoASubPageRefusesTheMainProgramsFile) {
+  const QString robot = WriteFile("Robot", true, {{kSubCall, kSubCall, 1, 0, 0, "Turn"}}, Plain());
+  WriteFile("Turn", false, {{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}, Plain());
+  dialogAnswer_ = robot;
+  ASSERT_TRUE(main_->OpenFlowFile());
+  ASSERT_TRUE(main_->LoadSubProgram(1, "Turn"));
+  TfrmProg* sub = ProgPages[1];
+  DatPath_ = work_ + "elsewhere/";
+  ASSERT_EQ(CurPage, 1);
+  ClearBoxes();
+  QTest::mouseClick(main_->btnOpen, Qt::LeftButton);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Can't Open MAIN as SUB");
+  EXPECT_EQ(Boxes()[0].caption, "Warning");
+  EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(Contents(sub), (std::vector<Rec>{{kSpinLeft, kSpinLeft, 30, 30, 0, ""}}));
+  EXPECT_EQ(sub->StatusText(2), work_ + "Turn");
+  EXPECT_EQ(MainPage()->Blocks[0]->cmt, "Turn");
+  EXPECT_EQ(DatPath_, work_ + "elsewhere/");
+}
+
 // A command that works on a page or picks one shows it to the user: restored
 // when it was minimised, the active page above the others and the current
 // one, with the status bar naming it, also once the main window gets the
