@@ -293,7 +293,8 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void LoadPictures();
   void TileSubWindows(bool vertical);
   void ConnectFileCommands();
-  bool ConfirmDiscard(int first, int last, int message);
+  // Asks before the edits of pages first..last are discarded (see V_MainFile.cpp).
+  bool ConfirmDiscard(int first, int last, int message, bool askEmptyCurrent = true);
   void ConnectBuildCommands();
   void ConnectLinkCommands();
   void ConnectMonitorCommands();

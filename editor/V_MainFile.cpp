@@ -69,16 +69,17 @@ void TfrmMain::ConnectFileCommands() {
 // --- Questions ---------------------------------------------------------------------
 
 // Asks before the edits of pages first..last are discarded: the current page
-// when it is modified, any other open page when it holds modified blocks.
-// True when nothing would be lost or the user answers Yes.
-bool TfrmMain::ConfirmDiscard(int first, int last, int message) {
+// when it is modified (unless `askEmptyCurrent` is false and it holds nothing),
+// any other open page when it holds modified blocks. True when nothing would
+// be lost or the user answers Yes.
+bool TfrmMain::ConfirmDiscard(int first, int last, int message, bool askEmptyCurrent) {
   bool ask = false;
   QStringList others;
   for (int page = first; page <= last; ++page) {
     TfrmProg* form = Page(page);
     if (!form || !form->Modified) continue;
     if (page == CurPage) {
-      ask = true;
+      if (askEmptyCurrent || form->BlockCount() > 0) ask = true;
     } else if (form->BlockCount() > 0) {
       ask = true;
       others << form->windowTitle();

@@ -190,9 +190,9 @@ void TfrmMain::mmCodeClick() {
   TfrmProg* main = Page(0);
   if (!main) return;
   ShowPage(main);
-  if (main->BlockCount() > 0 && main->Modified &&
-      AppMessageBox(Msg(kMsgDiscardChanges), Msg(kMsgAttention), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  // Every page is emptied and the sub pages closed: the same question as New
+  // on the Main page, about each modified page that holds blocks.
+  if (!ConfirmDiscard(0, kMaxPages - 1, kMsgDiscardChanges, false)) return;
   EdtStyle = true;
   ResetPages();
 

@@ -192,6 +192,27 @@ TEST_F(Palette, SwitchToCCodeAsksAboutAModifiedPageWithBlocks) {
     EXPECT_FALSE(item->isEnabled());
 }
 
+TEST_F(Palette, SwitchToCCodeAsksAboutAModifiedSubPageToo) {
+  WithBlocks(1)->SetModified(false);  // Main saved
+  main_->OpenPage(1);
+  TfrmProg* sub = ProgPages[1];
+  sub->CreateBlock(0, kWait);
+  sub->SetModified(true);
+  QueueAnswer(IDNO);
+  main_->mmCode->trigger();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, sub->windowTitle() + QStringLiteral("\r\ndiscard?"));
+  EXPECT_FALSE(EdtStyle);
+  ASSERT_TRUE(PageOpen[1]);
+  EXPECT_EQ(sub->BlockCount(), 1);
+  EXPECT_TRUE(sub->Modified);
+
+  QueueAnswer(IDYES);
+  main_->mmCode->trigger();
+  EXPECT_TRUE(EdtStyle);
+  EXPECT_FALSE(PageOpen[1]);
+}
+
 TEST_F(Palette, SwitchToCCodeWithoutBlocksAsksNothing) {
   MainPage()->SetModified(true);
   main_->mmCode->trigger();
