@@ -74,8 +74,8 @@ int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int f
   return -1;
 }
 
-int FirstFreeNewFileNo(const QString& folder, int current) {
-  const int k = FirstFreeDefaultNo(folder, DefaultMainName, 0);
+int FirstFreeNewFileNo(const QString& folder, int current, const QString& ext) {
+  const int k = FirstFreeDefaultNo(folder, DefaultMainName, 0, ext);
   return k < 0 ? current : k;
 }
 

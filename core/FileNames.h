@@ -10,6 +10,8 @@
 
 // Extension of the flow-program file (without the dot).
 inline const QString kFlowExt = QStringLiteral("Qwf");
+// Extension of a C-Code page's file (without the dot).
+inline const QString kCodeExt = QStringLiteral("c");
 
 // Extension of a path's name part with its dot (".Qwf"), or "" when the name
 // has none.
@@ -35,9 +37,10 @@ int NewFileNoAfter(const QString& path);
 // `defaultName`(k) with the extension `ext` (without its dot, matched in any
 // case); -1 when every one is taken.
 int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QString& ext = kFlowExt);
-// The first k of 0..99 for which `folder` holds no "NewFile-%02d.Qwf" (the
-// extension in any case); `current` when all 100 exist.
-int FirstFreeNewFileNo(const QString& folder, int current);
+// The first k of 0..99 for which `folder` holds no "NewFile-%02d" with the
+// extension `ext` (kFlowExt or kCodeExt: the one the edit style writes; in any
+// case); `current` when all 100 exist.
+int FirstFreeNewFileNo(const QString& folder, int current, const QString& ext);
 
 // History number found in the last name passed to MakeHistoryName (0 when none).
 extern int HistoryNo;

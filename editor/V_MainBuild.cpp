@@ -55,15 +55,17 @@ void TfrmMain::mmBuildClick() {
   } running;
 
   if (BuildJob == 0 && page->Doc.Path.isEmpty()) {
-    if (!FlowStyle()) {
-      page->ShowPath(JoinPath(DatPath_, DefaultMainName(NewFileNo)));
-    } else {
-      // A file that is not the page's own is never replaced unasked: the page
-      // takes the first default name from its own on that no file holds, and
-      // with none left the save dialog asks for one.
-      const auto defaultName = CurPage > 0 ? DefaultSubName : DefaultMainName;
-      const int k = FirstFreeDefaultNo(DatPath_, defaultName, CurPage > 0 ? CurPage : NewFileNo);
-      if (k >= 0) page->ShowPath(JoinPath(DatPath_, defaultName(k)));
+    // A file that is not the page's own is never replaced unasked: the page
+    // takes the first default name from its own on that no file holds, and
+    // with none left the save dialog asks for one. A C page's file is a C
+    // file, so that Open finds it and the next default number passes it by.
+    const QString ext = FlowStyle() ? kFlowExt : kCodeExt;
+    const auto defaultName = CurPage > 0 ? DefaultSubName : DefaultMainName;
+    const int k = FirstFreeDefaultNo(DatPath_, defaultName, CurPage > 0 ? CurPage : NewFileNo, ext);
+    if (k >= 0) {
+      QString name = defaultName(k);
+      if (!FlowStyle()) name += QLatin1Char('.') + ext;
+      page->ShowPath(JoinPath(DatPath_, name));
     }
   }
   if (!SaveBeforeBuild()) return;

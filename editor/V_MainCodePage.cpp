@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kCodeExt = QStringLiteral("c");
-
 // The lines a new page gets after its header.
 QStringList CodeTemplateBody(int tabSpaces) {
   return {QStringLiteral("// Program Name : "),

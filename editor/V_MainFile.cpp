@@ -276,7 +276,8 @@ void TfrmMain::ResetPages() {
 
 // --- Names ----------------------------------------------------------------------------
 
-int TfrmMain::NextNewFileNo() { return FirstFreeNewFileNo(DatPath_, NewFileNo); }
+// The number is free when no file of the name the current style writes exists.
+int TfrmMain::NextNewFileNo() { return FirstFreeNewFileNo(DatPath_, NewFileNo, FlowStyle() ? kFlowExt : kCodeExt); }
 
 QString TfrmMain::HistoryName(const QString& path) {
   return MakeHistoryName(path, EdtStyle, QDateTime::currentDateTime());

@@ -493,6 +493,24 @@ TEST_F(CodePageTest, NeverSavedPageBeforeABuildGoesThroughTheSaveDialog) {
   EXPECT_TRUE(QFile::exists(answer_));
 }
 
+TEST_F(CodePageTest, SecondNewProgramBuiltWithoutAskingKeepsTheFirst) {
+  main_->SetBuildJob(0);
+  SetModalHandler([](QWidget*) { return static_cast<int>(mrCancel); });  // the build dialog
+  const auto program = [this](const char* statement) {
+    main_->mmNewClick();
+    MainPage()->memoCode->appendPlainText(QString::fromLatin1(statement));
+    main_->mmBuildClick();
+    EXPECT_FALSE(MainPage()->Modified);
+    return MainPage()->StatusText(2);
+  };
+  const QString first = program("int a;");
+  EXPECT_EQ(first, DatPath_ + "NewFile-00.c");
+  const QString second = program("int b;");
+  EXPECT_EQ(second, DatPath_ + "NewFile-01.c");
+  EXPECT_TRUE(ReadFileBytes(first).endsWith("int a;\r\n"));
+  EXPECT_TRUE(ReadFileBytes(second).endsWith("int b;\r\n"));
+}
+
 // --- C view of a flow page -----------------------------------------------------------------------
 
 class CodeViewTest : public MainWindowTest {};
