@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/CodeGen.h"
 #include "core/SetupCodec.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -71,18 +75,76 @@ TSetupRec SetupRecFromHeader(const CodeHeaderValues& header) {
   return rec;
 }
 
-QStringList WithoutCodeHeader(const QStringList& lines) {
-  const auto isInclude = [](const QString& line) { return line.startsWith(QLatin1String("#include")); };
+namespace {
+
+// What a line of the header writer's is ("" for any other line): lines of one
+// kind replace each other. An include is its own kind.
+QString HeaderLineKind(const QString& line) {
+  if (line == CodeGen::RuleLine()) return QStringLiteral("rule");
+  if (line.startsWith(QLatin1String("// Title:"))) return QStringLiteral("title");
+  if (line.startsWith(QLatin1String("// Build:"))) return QStringLiteral("build");
+  if (line.startsWith(QLatin1String("// SetupVal:"))) return QStringLiteral("setup");
+  if (line.startsWith(QLatin1String("// CN")) && line.size() > 7 && line[5].isDigit() && line[6].isDigit() &&
+      line[7] == QLatin1Char(':')) {
+    const int n = line.mid(5, 2).toInt();
+    if (n >= 1 && n <= kConnCount) return line.left(7);
+  }
+  if (line.startsWith(QLatin1String("#include"))) return line;
+  return {};
+}
+
+// Lines the reader takes the set-up from.
+bool IsSetupKind(const QString& kind) { return kind == QLatin1String("setup") || kind.startsWith(QLatin1String("// CN")); }
+
+}  // namespace
+
+QStringList WithNewCodeHeader(const QStringList& lines, const QStringList& header) {
+  QStringList headerKinds;
+  for (const QString& line : header) headerKinds << HeaderLineKind(line);
+  const auto isHeaderInclude = [&](const QString& line) {
+    return line.startsWith(QLatin1String("#include")) && header.contains(line);
+  };
+
   int firstInclude = 0;
-  while (firstInclude < lines.size() && !isInclude(lines[firstInclude])) ++firstInclude;
-  // No header here: the text is the user's and stays whole.
-  if (firstInclude == lines.size()) return lines;
-  int includesEnd = firstInclude;
-  while (includesEnd < lines.size() && isInclude(lines[includesEnd])) ++includesEnd;
-  for (int i = includesEnd; i < lines.size(); ++i)
-    if (lines[i].startsWith(QLatin1String("//--------"))) return lines.mid(i + 1);
-  // The includes without their closing rule: only the header's lines go.
-  return lines.mid(includesEnd);
+  while (firstInclude < lines.size() && !isHeaderInclude(lines[firstInclude])) ++firstInclude;
+  if (firstInclude == lines.size()) return header + lines;
+  int end = firstInclude;  // the old header's last line
+  while (end < lines.size() && lines[end] != CodeGen::RuleLine()) ++end;
+  if (end == lines.size()) {
+    end = firstInclude;
+    for (int i = firstInclude; i < lines.size(); ++i)
+      if (isHeaderInclude(lines[i])) end = i;
+  }
+
+  // The old header's lines of the writer matched in order to the new header's
+  // (the longest common sequence of kinds).
+  const int n = end + 1;
+  const int m = header.size();
+  QStringList kinds;
+  for (int i = 0; i < n; ++i) kinds << HeaderLineKind(lines[i]);
+  std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+  const auto matches = [&](int i, int j) { return !kinds[i].isEmpty() && kinds[i] == headerKinds[j]; };
+  for (int i = n - 1; i >= 0; --i)
+    for (int j = m - 1; j >= 0; --j)
+      common[i][j] = matches(i, j) ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+  QStringList out;
+  const auto keepOrDrop = [&](int i) {
+    if (!IsSetupKind(kinds[i])) out << lines[i];
+  };
+  int i = 0, j = 0;
+  while (i < n && j < m) {
+    if (matches(i, j)) {
+      out << header[j++];
+      ++i;
+    } else if (common[i + 1][j] >= common[i][j + 1]) {
+      keepOrDrop(i++);  // a line of the user's, or of an old header with no place in the new one
+    } else {
+      out << header[j++];  // a line the old header lacks
+    }
+  }
+  while (i < n) keepOrDrop(i++);
+  while (j < m) out << header[j++];
+  return out + lines.mid(n);
 }
 
 bool TextHasInterruptSub(const QString& text) { return text.contains(QLatin1String("void user_sub_30(void)")); }

@@ -38,11 +38,17 @@ CodeHeaderValues ReadCodeHeader(const QStringList& lines);
 // The set-up record a header line gives: cno 8 when val2 / 10 is not 0, else 7.
 TSetupRec SetupRecFromHeader(const CodeHeaderValues& header);
 
-// The lines after the old header: lines are dropped from the top until, after
-// an "#include" line, a line beginning with "//--------" has been dropped. A
-// text without "#include" holds no header and is kept whole; includes without
-// a closing rule lose only the header's lines, up to the last include.
-QStringList WithoutCodeHeader(const QStringList& lines);
+// The text with its header rewritten as `header` (the header writer's lines):
+// only the lines the header writer produced are replaced, each where it
+// stands; a line of the new header that the old one lacks is put where it
+// belongs among them. Every other line stays where it was: a note above the
+// header, an include of the user's among or below the header's includes.
+// The old header runs from the top to the rule after its first include that
+// `header` holds too (to its last such include when no rule follows); a set-up
+// or connector-name line in it that finds no place in the new header is an
+// old header's and goes, since it would be read back. A text without the
+// header's includes has no header: the new one goes on top.
+QStringList WithNewCodeHeader(const QStringList& lines, const QStringList& header);
 
 
 // The page calls the timer interrupt: a line holds "void user_sub_30(void)".

@@ -187,8 +187,7 @@ bool TfrmMain::SaveCodeBeforeBuild() {
 void TfrmMain::RewriteCodeHeader() {
   TfrmProg* main = Page(0);
   if (!main) return;
-  const QStringList body = WithoutCodeHeader(TextLines(main->memoCode->toPlainText()));
-  SetMemoText(main, CodeHeaderLines(main) + body);
+  SetMemoText(main, WithNewCodeHeader(TextLines(main->memoCode->toPlainText()), CodeHeaderLines(main)));
 }
 
 void TfrmMain::mmCodeViewClick() {

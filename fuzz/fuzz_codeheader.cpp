@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int values[3] = {rec.val1, rec.val2, rec.val3};
     DecodeSetupVal(rec.cno, values);
   }
-  WithoutCodeHeader(lines);
+  WithNewCodeHeader(lines, lines.mid(0, 21));
   TextHasInterruptSub(text);
   return 0;
 }

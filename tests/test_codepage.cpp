@@ -110,19 +110,49 @@ TEST(CodeHeader, ConnectorNamesAndWhereReadingStops) {
   EXPECT_EQ(ReadCodeHeader({odd}).name[0], QString(254, 'x'));
 }
 
-TEST(CodeHeader, RemovalOfTheOldHeader) {
+// A header as the writer makes it: set-up value `v1`, connector names
+// `<prefix>1` to `<prefix>10`.
+QStringList WriterHeader(const QString& v1, const QString& prefix) {
+  QStringList names;
+  for (int k = 1; k <= kConnCount; ++k) names << QString::asprintf("// CN%02d:", k) + prefix + QString::number(k);
+  return Header("// SetupVal:" + v1 + "-110000-000000,cmt:", names);
+}
+
+TEST(CodeHeader, RewriteReplacesOnlyTheWritersLines) {
+  const QStringList oldHeader = WriterHeader("111111", "old");
+  const QStringList newHeader = WriterHeader("222222", "new");
+  ASSERT_EQ(newHeader.size(), 21);
   const QStringList body = {"// Program Name : ", kRule, "void user_main(void)", "{", "  ;", "}", kRule};
-  EXPECT_EQ(WithoutCodeHeader(Header("// SetupVal:111111-110000-000000,cmt:", {}) + body), body);
-  // Lines before the includes go whatever they hold; a rule before them does not stop.
-  EXPECT_EQ(WithoutCodeHeader(QStringList{"int a;", kRule, "#include <x.h>", "//--------x", "int b;"}),
-            QStringList{"int b;"});
-  // No "#include": no header to remove, the user's text stays whole.
-  const QStringList noHeader = {kRule, "void user_main(void)", "{", "}"};
-  EXPECT_EQ(WithoutCodeHeader(noHeader), noHeader);
-  EXPECT_TRUE(WithoutCodeHeader(QStringList{}).isEmpty());
-  // Includes without a closing rule: the text after them stays.
-  EXPECT_EQ(WithoutCodeHeader(QStringList{"// Title", "#include <a.h>", "#include <b.h>", "int x;"}),
-            QStringList{"int x;"});
+  const QString note = "// Line follower, second try";
+  const QString mine = "#include \"MyRobot.h\"";
+  const auto without = [](QStringList lines, int index) {
+    lines.removeAt(index);
+    return lines;
+  };
+  struct Case {
+    const char* name;
+    QStringList text, rewritten;
+  };
+  const Case cases[] = {
+      {"the header and the body", oldHeader + body, newHeader + body},
+      {"a note on line 1 and an include below the header's",
+       QStringList{note} + oldHeader.mid(0, 20) + QStringList{mine} + oldHeader.mid(20) + body,
+       QStringList{note} + newHeader.mid(0, 20) + QStringList{mine} + newHeader.mid(20) + body},
+      {"an include after the header", oldHeader + QStringList{mine} + body, newHeader + QStringList{mine} + body},
+      {"a deleted connector line comes back in its place", without(oldHeader, 9) + body, newHeader + body},
+      // Read back, a second set-up line would win over the new one.
+      {"an old set-up line with no place in the new header",
+       oldHeader.mid(0, 5) + QStringList{"// SetupVal:333333-110000-000000,cmt:"} + oldHeader.mid(5) + body,
+       newHeader + body},
+      {"the includes without their closing rule", oldHeader.mid(0, 20) + QStringList{"int x;"},
+       newHeader + QStringList{"int x;"}},
+      // Without the header's includes there is no header: the user's text
+      // stays whole below the new one.
+      {"no header", {"int a;", kRule, "#include <x.h>", "//--------x", "int b;"},
+       newHeader + QStringList{"int a;", kRule, "#include <x.h>", "//--------x", "int b;"}},
+      {"an empty text", {}, newHeader},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithNewCodeHeader(c.text, newHeader), c.rewritten) << c.name;
 }
 
 TEST(CodeHeader, WrittenHeaderReadsBack) {
@@ -145,7 +175,7 @@ TEST(CodeHeader, WrittenHeaderReadsBack) {
     EXPECT_TRUE(h.nameSet[i]);
     EXPECT_EQ(h.name[i], ConnName[i]);
   }
-  EXPECT_TRUE(WithoutCodeHeader(listing.Lines()).isEmpty());
+  EXPECT_EQ(WithNewCodeHeader(listing.Lines(), listing.Lines()), listing.Lines());
 }
 
 // --- Files -------------------------------------------------------------------------------------
@@ -392,6 +422,25 @@ TEST_F(CodePageTest, HeaderRewriteAfterTheSetupDialog) {
   ASSERT_EQ(MemoLines().size(), 24);
   EXPECT_EQ(MemoLines()[20], kRule);
   EXPECT_EQ(MemoLines().mid(21), (QStringList{"void user_main(void)", "{", "}"}));
+}
+
+TEST_F(CodePageTest, SetupOkKeepsTheUsersLinesWhereTheyWere) {
+  main_->WriteCodeTemplate();
+  QStringList lines = MemoLines();
+  lines.insert(0, "// my note");
+  lines.insert(21, "#include \"MyRobot.h\"");  // below the header's includes
+  MainPage()->memoCode->setPlainText(lines.join('\n'));
+  ConnName[1] = "Line2";
+  SetModalHandler([](QWidget*) { return static_cast<int>(mrOk); });  // the set-up dialog confirmed
+  main_->btnSetupClick();
+  const QStringList after = MemoLines();
+  ASSERT_EQ(after.size(), lines.size());
+  EXPECT_EQ(after[0], "// my note");
+  EXPECT_EQ(after[7], "// CN02:Line2");
+  EXPECT_EQ(after[20], "#include \"V_EIO.h\"");
+  EXPECT_EQ(after[21], "#include \"MyRobot.h\"");
+  EXPECT_EQ(after[22], kRule);
+  EXPECT_EQ(after.mid(23), lines.mid(23));
 }
 
 TEST_F(CodePageTest, StyleSwitchWritesTheTemplateAndTheSetupButtonTheHeader) {

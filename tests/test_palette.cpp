@@ -284,13 +284,15 @@ TEST_F(Palette, ConfirmedSetupRewritesTheHeaderOfACPage) {
   main_->mmCode->trigger();
   TfrmProg* page = MainPage();
   const QString fresh = page->memoCode->toPlainText();
-  page->memoCode->setPlainText(QStringLiteral("#include \"old.h\"\n//--------\nint x;\n"));
+  // A text without the header's includes holds no header: it is the user's
+  // and stays whole below the new header.
+  const QString own = QStringLiteral("#include \"old.h\"\n//--------\nint x;");
+  page->memoCode->setPlainText(own);
   SetModalHandler([](QWidget*) { return mrOk; });
   main_->btnSetupClick();
   const QString text = page->memoCode->toPlainText();
-  EXPECT_TRUE(text.startsWith(fresh.left(fresh.indexOf(QStringLiteral("#include")))));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("int x;\n")) || text.endsWith(QStringLiteral("int x;")));
-  EXPECT_FALSE(text.contains(QStringLiteral("old.h")));
+  const int headerEnd = fresh.indexOf(QStringLiteral("// Program Name"));
+  EXPECT_EQ(text, fresh.left(headerEnd) + own);
 }
 
 TEST_F(Palette, LibraryButtonShowsAndClosesTheLibraryWindow) {
