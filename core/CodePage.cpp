@@ -156,7 +156,7 @@ QStringList TextLines(const QString& text) {
   return lines;
 }
 
-bool ReadCodeFile(const QString& path, QString& text, QString* error) {
+bool ReadCodeFile(const QString& path, QString& text, QString* error, CodeFileForm* form) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (error) *error = file.errorString();
@@ -167,19 +167,55 @@ bool ReadCodeFile(const QString& path, QString& text, QString* error) {
     if (error) *error = file.errorString();
     return false;
   }
+  const TextEncoding encoding = DetectTextEncoding(bytes);
+  if (encoding == TextEncoding::Utf8Bom) bytes.remove(0, kUtf8Bom.size());
   bytes.replace("\r\n", "\n");
   bytes.replace('\r', '\n');
-  text = FromAnsi(bytes);
+  // Line by line: a line end is never part of a character in either encoding.
+  const QList<QByteArray> lineBytes = bytes.split('\n');
+  QStringList lines;
+  lines.reserve(lineBytes.size());
+  for (const QByteArray& line : lineBytes) lines << DecodeText(line, encoding);
+  text = lines.join(QLatin1Char('\n'));
+  if (form) {
+    form->encoding = encoding;
+    form->lineBytes.clear();
+    for (int i = 0; i < lines.size(); ++i) form->lineBytes[lines[i]] << lineBytes[i];
+  }
   return true;
 }
 
-bool WriteCodeFile(const QString& path, const QStringList& lines, QString* error) {
+CodeWriteResult WriteCodeFile(const QString& path, const QStringList& lines, CodeFileForm* form) {
+  CodeFileForm fresh;
+  CodeFileForm& f = form ? *form : fresh;
+  CodeWriteResult result;
   QByteArray bytes;
-  for (const QString& line : lines) {
-    bytes += ToAnsi(line);
+  if (f.encoding == TextEncoding::Utf8Bom) bytes += kUtf8Bom;
+  QHash<QString, QList<QByteArray>> written;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    QList<QByteArray>& done = written[line];
+    QByteArray lineBytes;
+    const auto read = f.lineBytes.constFind(line);
+    if (read != f.lineBytes.constEnd()) {
+      // The n-th line of a text takes the bytes of the n-th line read so.
+      lineBytes = read->value(done.size(), read->constLast());
+    } else {
+      bool held = true;
+      lineBytes = EncodeText(line, f.encoding, &held);
+      if (!held) {
+        result.unheldLine = i;
+        return result;
+      }
+    }
+    done << lineBytes;
+    bytes += lineBytes;
     bytes += "\r\n";
   }
-  return SaveFileBytes(path, bytes, error);
+  if (!SaveFileBytes(path, bytes, &result.error)) return result;
+  f.lineBytes = std::move(written);
+  result.written = true;
+  return result;
 }
 
 QDateTime FileAge(const QString& path) {

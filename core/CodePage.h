@@ -12,11 +12,15 @@
 //   //--------...
 //   #include "V_Main.h"                 four includes
 //   //--------...
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "core/SetupData.h"
+#include "platform/Cp932.h"
 
 // What the header of a C file says about the set-up. Columns are counted in
 // CP932 bytes, as the file holds them.
@@ -57,11 +61,34 @@ bool TextHasInterruptSub(const QString& text);
 // The lines of a text as a memo holds them (no extra line for a final line end).
 QStringList TextLines(const QString& text);
 
-// Reads a C file: CP932 bytes, CR LF, LF or CR line ends. False with the
-// reason when it cannot be read.
-bool ReadCodeFile(const QString& path, QString& text, QString* error = nullptr);
-// Writes the lines as CP932 with CR LF, the previous file kept on failure.
-bool WriteCodeFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+// How a C file is written back: in the encoding it was read in (a UTF-8 file
+// keeps its byte-order mark), and every line that still reads as it was read
+// with the bytes it was read from, so that the lines the user did not touch
+// come back byte for byte (also where CP932 has two codes for a character, or
+// a byte that was no character). A new page's file is CP932.
+struct CodeFileForm {
+  TextEncoding encoding = TextEncoding::Ansi;
+  // The bytes of the file's lines by their text; a text on several lines
+  // keeps the bytes of each, in order.
+  QHash<QString, QList<QByteArray>> lineBytes;
+};
+
+// Reads a C file: CP932 or UTF-8 (DetectTextEncoding), CR LF, LF or CR line
+// ends. False with the reason when it cannot be read. `form` (when given)
+// gets what writing the text back needs.
+bool ReadCodeFile(const QString& path, QString& text, QString* error = nullptr, CodeFileForm* form = nullptr);
+
+struct CodeWriteResult {
+  bool written = false;
+  int unheldLine = -1;  // the first line (from 0) the encoding cannot hold: nothing written
+  QString error;        // why the file could not be written
+  explicit operator bool() const { return written; }
+};
+// Writes the lines with CR LF as `form` says (a new page's form when none is
+// given), the previous file kept on failure. When a line holds a character
+// the encoding cannot hold, nothing is written. Once written, `form`
+// describes the file as it now is.
+CodeWriteResult WriteCodeFile(const QString& path, const QStringList& lines, CodeFileForm* form = nullptr);
 
 // The file's modification time (invalid when there is no file).
 QDateTime FileAge(const QString& path);

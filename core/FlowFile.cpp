@@ -247,6 +247,48 @@ FileMessage SaveErrorMessage(const QString& path, const QString& reason) {
   return {text, kFileErrorCaption};
 }
 
+std::optional<UnheldText> FirstUnheldFlowText(bool mainPage, const QString (&connNames)[kConnCount],
+                                              const TSetupRec& setup, const QWEAVE* const* blocks, int count) {
+  const auto unheld = [](const QString& text) {
+    bool held = true;
+    ToAnsi(text, &held);
+    return !held;
+  };
+  if (mainPage) {
+    for (int k = 0; k < kConnCount; ++k)
+      if (unheld(connNames[k])) return UnheldText{UnheldText::ConnectorName, k + 1, connNames[k]};
+    if (unheld(setup.cmt)) return UnheldText{UnheldText::SetupComment, 0, setup.cmt};
+  }
+  for (int i = 0; i < count; ++i)
+    if (unheld(blocks[i]->cmt)) return UnheldText{UnheldText::Block, i + 1, blocks[i]->cmt};
+  return std::nullopt;
+}
+
+FileMessage UnheldTextMessage(const QString& path, const UnheldText& unheld, const QString& encoding) {
+  const bool ja = LangNo == 0;
+  QString where;
+  switch (unheld.kind) {
+    case UnheldText::CodeLine:
+      where = ja ? QStringLiteral("%1 行目").arg(unheld.number) : QStringLiteral("Line %1").arg(unheld.number);
+      break;
+    case UnheldText::Block:
+      where = (ja ? QStringLiteral("ブロック ") : QStringLiteral("Block ")) + QString::asprintf("%03d", unheld.number);
+      break;
+    case UnheldText::ConnectorName:
+      where = QString::asprintf("CN%02d", unheld.number);
+      break;
+    case UnheldText::SetupComment:
+      where = ja ? QStringLiteral("セットアップのコメント") : QStringLiteral("The set-up comment");
+      break;
+  }
+  const QString text =
+      ja ? QStringLiteral("%1\r\n%2 に、このファイルの文字コード (%3) で保存できない文字があります。"
+                          "ファイルは保存していません。\r\n%4")
+         : QStringLiteral("%1\r\n%2 holds characters that this file's encoding (%3) cannot hold. "
+                          "The file was not saved.\r\n%4");
+  return {text.arg(path, where, encoding, unheld.text), kFileErrorCaption};
+}
+
 bool SetFlagsForBlock(const FlowRecord& r) {
   TSetupFlags& f = SetupFlags;
   switch (r.sno) {

@@ -102,6 +102,23 @@ std::optional<FileMessage> DamagedLinesMessage(const QString& file, const FlowFi
 // The "File Error" notice of a failed save.
 FileMessage SaveErrorMessage(const QString& path, const QString& reason);
 
+// A text of a page that its file's encoding cannot hold: saved, it would come
+// back with '?' in place of some characters, so the page is not saved.
+struct UnheldText {
+  enum Kind { CodeLine, Block, ConnectorName, SetupComment };
+  Kind kind = CodeLine;
+  int number = 0;  // the line of a C page or the block (each from 1), the connector (1..10)
+  QString text;
+};
+// The first text of a flow page that CP932 cannot hold: a block's comment, and
+// on the Main page, whose file the names and the set-up are read back from, a
+// connector name or the set-up comment. (The title line is not read back.)
+std::optional<UnheldText> FirstUnheldFlowText(bool mainPage, const QString (&connNames)[kConnCount],
+                                              const TSetupRec& setup, const QWEAVE* const* blocks, int count);
+// The "File Error" notice of a save refused for such a text, naming where it
+// stands; `encoding` is the name of the file's encoding.
+FileMessage UnheldTextMessage(const QString& path, const UnheldText& unheld, const QString& encoding);
+
 // Set-up effects of loading.
 // The option flags that a loaded block turns on (none are cleared). True when
 // the block is an LCD statement (the LCD palette button is to be shown).

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "core/CodePage.h"
 #include "core/QWeave.h"
 #include "shared/MainFrame.h"
 
@@ -211,9 +212,17 @@ class TfrmMain : public QMainWindow, public TMainFrame {
 
   // C-Code pages (V_MainCodePage.cpp).
   QDateTime FileAgeStamp;  // date of the C file when last opened or saved; invalid for a template
+  CodeFileForm CodeFile;   // how the page's C file is written back (a template's: CP932)
   void WriteCodeTemplate();
   bool OpenCodeFile();
+  // Loads the C file at `path` into the Main page, the set-up from its
+  // header; false (after telling the user) when it cannot be read.
+  bool LoadCodeFile(const QString& path);
   bool SaveCodeFile();
+  // Writes the Main page's C text to `path` as its file is kept. Only when
+  // written is the page no longer modified; a failure, or a line the file's
+  // encoding cannot hold, is told.
+  bool WriteCodePage(const QString& path);
   bool HasInterruptSub() const;
   // True (after telling the user) when the file was changed on disk since it
   // was opened or saved here.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "core/CodeGen.h"
@@ -45,6 +46,14 @@ void SetMemoText(TfrmProg* page, const QStringList& lines) {
   page->memoCode->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+// The lines of the page's C text as the memo holds them: unlike its plain
+// text, a no-break space or a line separator inside a line stays as it is.
+QStringList CodeTextLines(const TfrmProg* page) {
+  QString text = page->memoCode->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return TextLines(text);
+}
+
 }  // namespace
 
 QStringList TfrmMain::CodeHeaderLines(const TfrmProg* page) const {
@@ -72,20 +81,27 @@ void TfrmMain::WriteCodeTemplate() {
   main->CodeLines = MemoLineCount(main->memoCode);
   main->SetModified(false);
   FileAgeStamp = QDateTime();
+  CodeFile = CodeFileForm{};
 }
 
 bool TfrmMain::OpenCodeFile() {
-  TfrmProg* main = Page(0);
-  if (!main) return false;
+  if (!Page(0)) return false;
   FileDialogCall call;
   call.folder = DatPath_;
   call.filter = FileFilter();
   const QString path = AppFileDialog(call);
   if (path.isEmpty()) return false;
   dlgOpenFileName = path;
+  return LoadCodeFile(path);
+}
+
+bool TfrmMain::LoadCodeFile(const QString& path) {
+  TfrmProg* main = Page(0);
+  if (!main) return false;
   QString text;
   QString reason;
-  if (!ReadCodeFile(path, text, &reason)) {
+  CodeFileForm form;
+  if (!ReadCodeFile(path, text, &reason, &form)) {
     ReportReadError(path, reason);
     return false;
   }
@@ -97,6 +113,7 @@ bool TfrmMain::OpenCodeFile() {
   main->SetModified(false);
   DatPath_ = ExtractFilePath(path);
   FileAgeStamp = FileAge(path);
+  CodeFile = std::move(form);
 
   const CodeHeaderValues header = ReadCodeHeader(TextLines(text));
   if (header.hasSetup) {
@@ -125,16 +142,30 @@ bool TfrmMain::SaveCodeFile() {
   if (chosen.isEmpty()) return false;
   if (mmBuildHistory->isChecked()) chosen = HistoryName(chosen);
 
-  QString reason;
-  if (!WriteCodeFile(chosen, TextLines(main->memoCode->toPlainText()), &reason)) {
-    ReportSaveError(chosen, reason);
+  if (!WriteCodePage(chosen)) return false;
+  DatPath_ = ExtractFilePath(chosen);
+  return true;
+}
+
+bool TfrmMain::WriteCodePage(const QString& path) {
+  TfrmProg* main = Page(0);
+  if (!main) return false;
+  const QStringList lines = CodeTextLines(main);
+  const CodeWriteResult result = WriteCodeFile(path, lines, &CodeFile);
+  if (result.unheldLine >= 0) {
+    // Saved, the line would come back with '?' in place of its characters.
+    const UnheldText unheld{UnheldText::CodeLine, result.unheldLine + 1, lines[result.unheldLine]};
+    ShowFileBox(UnheldTextMessage(path, unheld, TextEncodingName(CodeFile.encoding)));
+    return false;
+  }
+  if (!result) {
+    ReportSaveError(path, result.error);
     return false;
   }
   main->SetModified(false);
-  main->ShowPath(chosen);
-  main->SetPageCaption(ExtractFileName(chosen));
-  DatPath_ = ExtractFilePath(chosen);
-  FileAgeStamp = FileAge(chosen);
+  main->ShowPath(path);
+  main->SetPageCaption(ExtractFileName(path));
+  FileAgeStamp = FileAge(path);
   return true;
 }
 
@@ -171,23 +202,17 @@ bool TfrmMain::SaveCodeBeforeBuild() {
   }
   if (BuildJob == 2) path = HistoryName(path);
 
-  QString reason;
-  if (!WriteCodeFile(path, TextLines(main->memoCode->toPlainText()), &reason)) {
-    ReportSaveError(path, reason);
-    return false;
-  }
-  main->SetModified(false);
-  main->ShowPath(path);
-  main->SetPageCaption(ExtractFileName(path));
+  // A text the file cannot hold is not saved, so the build stops here rather
+  // than compile an older file or '?' in place of the user's characters.
+  if (!WriteCodePage(path)) return false;
   dlgSaveFileName = path;
-  FileAgeStamp = FileAge(path);
   return true;
 }
 
 void TfrmMain::RewriteCodeHeader() {
   TfrmProg* main = Page(0);
   if (!main) return;
-  SetMemoText(main, WithNewCodeHeader(TextLines(main->memoCode->toPlainText()), CodeHeaderLines(main)));
+  SetMemoText(main, WithNewCodeHeader(CodeTextLines(main), CodeHeaderLines(main)));
 }
 
 void TfrmMain::mmCodeViewClick() {

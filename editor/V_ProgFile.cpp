@@ -8,6 +8,7 @@
 #include "core/PageLoad.h"
 #include "editor/V_Main.h"
 #include "editor/V_Prog.h"
+#include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "shared/FileBoxes.h"
 #include "platform/StatusBar.h"
@@ -15,6 +16,11 @@
 #include "core/SetupData.h"
 
 bool TfrmProg::SavePage(const QString& path) {
+  // A text the file cannot hold would come back with '?' in it: not saved.
+  if (const auto unheld = FirstUnheldFlowText(Tag == 0, ConnName, SetupRec, Doc.Data(), BlockCount())) {
+    ShowFileBox(UnheldTextMessage(path, *unheld, TextEncodingName(TextEncoding::Ansi)));
+    return false;
+  }
   // The title line carries the caption the page has under its new name; a
   // failed save leaves the page as it was.
   const QString oldCaption = windowTitle();

@@ -1,6 +1,7 @@
 #include "platform/Cp932.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <iconv.h>
 
 #include <cerrno>
@@ -69,7 +70,8 @@ QString FromUtf8OrAnsi(const QByteArray& bytes) {
   return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
-QByteArray ToAnsi(const QString& text) {
+QByteArray ToAnsi(const QString& text, bool* held) {
+  if (held) *held = true;
   bool ascii = true;
   for (QChar ch : text)
     if (ch.unicode() >= 0x80) { ascii = false; break; }
@@ -90,6 +92,7 @@ QByteArray ToAnsi(const QString& text) {
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // A character CP932 cannot hold (or half a surrogate pair).
       out.append('?');
+      if (held) *held = false;
       const QChar* at = reinterpret_cast<const QChar*>(in);
       int skip = (at->isHighSurrogate() && inLeft >= 4) ? 4 : 2;
       in += skip;
@@ -101,3 +104,36 @@ QByteArray ToAnsi(const QString& text) {
 }
 
 int AnsiLength(const QString& text) { return ToAnsi(text).size(); }
+
+namespace {
+bool ValidUtf8(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);  // decoded only once made a string
+  return !utf8.hasError();
+}
+}  // namespace
+
+TextEncoding DetectTextEncoding(const QByteArray& bytes) {
+  if (bytes.startsWith(kUtf8Bom)) return TextEncoding::Utf8Bom;
+  if (ValidUtf8(bytes) && ToAnsi(FromAnsi(bytes)) != bytes) return TextEncoding::Utf8;
+  return TextEncoding::Ansi;
+}
+
+QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Ansi) return FromAnsi(bytes);
+  // Stateless and without dropping a mark: a U+FEFF inside the text stays.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(bytes);
+}
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding, bool* held) {
+  if (encoding == TextEncoding::Ansi) return ToAnsi(text, held);
+  QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  QByteArray out = utf8.encode(text);
+  if (held) *held = !utf8.hasError();  // half a surrogate pair
+  return out;
+}
+
+QString TextEncodingName(TextEncoding encoding) {
+  return encoding == TextEncoding::Ansi ? QStringLiteral("Shift-JIS") : QStringLiteral("UTF-8");
+}

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Marks a file as UTF-8; a file without it is CP932 (as earlier releases wrote it).
-const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-
 bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
 
 QString TrimBlanks(const QString& text) {

@@ -210,6 +210,54 @@ TEST(CodeFile, LineEndsAndRoundTrip) {
   EXPECT_FALSE(reason.isEmpty());
 }
 
+TEST(CodeFile, UntouchedLinesComeBackByteForByte) {
+  TestProgramDir dir(false);
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QString added;  // a line added to the file, and its bytes
+    QByteArray addedBytes;
+  };
+  const Case cases[] = {
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF// \xE9\x80\xB2\r\nint a;\r\n", QString::fromUtf8("// café"),
+       "// caf\xC3\xA9"},
+      {"UTF-8", "// \xE5\x89\x8D\xE9\x80\xB2 caf\xC3\xA9\r\n", QString::fromUtf8("// 進"), "// \xE9\x80\xB2"},
+      {"Shift-JIS", "// \x91\x4F\x90\x69\r\n", QString::fromUtf8("// 進"), "// \x90\x69"},
+      // 0xED40 and 0xFA5C are one character; written anew it takes one code.
+      {"a Shift-JIS character of two codes", "// \xED\x40\r\n", "x", "x"},
+      {"a byte that is no Shift-JIS character", "// \x85\x40\r\n", "x", "x"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.file("a.c");
+    WriteFileBytes(path, c.file);
+    QString text;
+    CodeFileForm form;
+    ASSERT_TRUE(ReadCodeFile(path, text, nullptr, &form)) << c.name;
+    ASSERT_TRUE(WriteCodeFile(path, TextLines(text) << c.added, &form)) << c.name;
+    EXPECT_EQ(ReadFileBytes(path), c.file + c.addedBytes + "\r\n") << c.name;
+    // Saved again, the file is still what it was.
+    ASSERT_TRUE(WriteCodeFile(path, TextLines(text) << c.added << "y", &form)) << c.name;
+    EXPECT_EQ(ReadFileBytes(path), c.file + c.addedBytes + "\r\ny\r\n") << c.name;
+  }
+}
+
+TEST(CodeFile, ALineTheEncodingCannotHoldIsNotWritten) {
+  TestProgramDir dir(false);
+  const QString path = dir.file("a.c");
+  WriteFileBytes(path, "int a;\r\n");
+  const QStringList lines = {"int a;", QString::fromUtf8("// café – résumé"), QString::fromUtf8("// ü")};
+  CodeFileForm form;  // a new page's file: Shift-JIS
+  const CodeWriteResult refused = WriteCodeFile(path, lines, &form);
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.unheldLine, 1);
+  EXPECT_EQ(ReadFileBytes(path), "int a;\r\n");
+  form.encoding = TextEncoding::Utf8;
+  const CodeWriteResult written = WriteCodeFile(path, lines, &form);
+  EXPECT_TRUE(written.written);
+  EXPECT_EQ(written.unheldLine, -1);
+  EXPECT_EQ(ReadFileBytes(path), "int a;\r\n" + lines[1].toUtf8() + "\r\n" + lines[2].toUtf8() + "\r\n");
+}
+
 TEST(CodeFile, ChangedSinceTheStamp) {
   TestProgramDir dir(false);
   const QString path = dir.file("a.c");
@@ -441,6 +489,48 @@ TEST_F(CodePageTest, SetupOkKeepsTheUsersLinesWhereTheyWere) {
   EXPECT_EQ(after[21], "#include \"MyRobot.h\"");
   EXPECT_EQ(after[22], kRule);
   EXPECT_EQ(after.mid(23), lines.mid(23));
+}
+
+TEST_F(CodePageTest, Utf8FileIsSavedAsUtf8WithItsUntouchedLinesAsTheyWere) {
+  const QString path = DatPath_ + "Utf8.c";
+  const QByteArray file = "\xEF\xBB\xBF// \xE9\x80\xB2\xE3\x82\x80\r\n" + ToAnsi(Header("// SetupVal:111111-110000-000000,cmt:", {}).join("\r\n")) +
+                          "\r\nvoid user_main(void)\r\n{\r\n}\r\n";
+  WriteFileBytes(path, file);
+  Open(path);
+  EXPECT_EQ(MemoLines()[0], QString::fromUtf8("// 進む"));
+  MainPage()->memoCode->moveCursor(QTextCursor::End);  // on the line after the last line end
+  MainPage()->memoCode->insertPlainText(QString::fromUtf8("// café"));
+  answer_ = path;
+  ASSERT_TRUE(main_->SaveCodeFile());
+  EXPECT_EQ(ReadFileBytes(path), file + "// caf\xC3\xA9\r\n");
+  EXPECT_FALSE(MainPage()->Modified);
+}
+
+TEST_F(CodePageTest, TextTheFileCannotHoldIsToldAndNeitherSavedNorBuilt) {
+  main_->WriteCodeTemplate();
+  MainPage()->memoCode->appendPlainText(QString::fromUtf8("// café – résumé"));  // line 29
+  answer_ = DatPath_ + "Cafe.c";
+  ClearBoxes();
+  EXPECT_FALSE(main_->SaveCodeFile());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "File Error");
+  EXPECT_EQ(Boxes()[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("29 行目"))) << Boxes()[0].text.toStdString();
+  EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("// café – résumé")));
+  EXPECT_TRUE(MainPage()->Modified);
+  EXPECT_FALSE(QFile::exists(answer_));
+
+  // The build stops at its save: nothing is built from '?' text.
+  main_->SetBuildJob(0);
+  int shown = 0;
+  SetModalHandler([&shown](QWidget*) {
+    ++shown;
+    return static_cast<int>(mrCancel);
+  });
+  main_->mmBuildClick();
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(MainPage()->Modified);
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(CodePageTest, StyleSwitchWritesTheTemplateAndTheSetupButtonTheHeader) {

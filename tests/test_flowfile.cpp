@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <vector>
 
 #include "core/FileNames.h"
@@ -149,6 +150,42 @@ TEST(FlowFileWriter, RoundTripIsByteIdentical) {
   }
   Blocks again = FromRecords(data);
   EXPECT_EQ(FlowFileBytes("Main - [ R ]", kMainCaption, names, readSetup, again.data(), again.count()), first);
+}
+
+TEST(FlowFileWriter, FirstTextCp932CannotHold) {
+  const QString odd = QString::fromUtf8("Grüße");
+  struct Case {
+    const char* name;
+    bool mainPage;
+    int block;      // the block whose comment is `odd` (-1 none)
+    int connector;  // the connector whose name is `odd` (-1 none)
+    bool setupComment;
+    std::optional<UnheldText::Kind> kind;
+    int number;
+  };
+  const Case cases[] = {
+      {"everything held", true, -1, -1, false, std::nullopt, 0},
+      {"a block comment", true, 2, -1, false, UnheldText::Block, 3},
+      {"a block comment of a sub page", false, 0, -1, false, UnheldText::Block, 1},
+      {"a connector name", true, 2, 4, false, UnheldText::ConnectorName, 5},
+      {"the set-up comment", true, -1, -1, true, UnheldText::SetupComment, 0},
+      // A sub page's file is never read for its names or its set-up.
+      {"names and set-up of a sub page", false, -1, 4, true, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    Blocks b;
+    for (int i = 0; i < 4; ++i) b.add(kCode, kCode, 0, 0, 0, i == c.block ? odd : QString::fromUtf8("前進 ① ~"));
+    QString names[kConnCount];
+    for (int k = 0; k < kConnCount; ++k) names[k] = k == c.connector ? odd : Names[k];
+    TSetupRec setup = DefaultRec();
+    if (c.setupComment) setup.cmt = odd;
+    const auto unheld = FirstUnheldFlowText(c.mainPage, names, setup, b.data(), b.count());
+    ASSERT_EQ(unheld.has_value(), c.kind.has_value()) << c.name;
+    if (!unheld) continue;
+    EXPECT_EQ(unheld->kind, *c.kind) << c.name;
+    EXPECT_EQ(unheld->number, c.number) << c.name;
+    EXPECT_EQ(unheld->text, odd) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------- reader

@@ -67,6 +67,39 @@ TEST(Cp932, RoundTripsJapaneseAndCountsBytes) {
   EXPECT_EQ(ToAnsi(QString::fromUtf8("①")), QByteArray("\x87\x40"));            // Windows extension
 }
 
+TEST(TextEncoding, DetectedFromTheBytes) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"nothing", "", TextEncoding::Ansi},
+      {"plain ASCII", "int a;\r\n", TextEncoding::Ansi},
+      {"Shift-JIS", "// \x91\x4F\x90\x69\r\n", TextEncoding::Ansi},
+      {"UTF-8 that Shift-JIS changes", "// \xE5\x89\x8D\xE9\x80\xB2\r\n", TextEncoding::Utf8},  // 前進
+      {"a byte-order mark", "\xEF\xBB\xBF" "int a;\r\n", TextEncoding::Utf8Bom},
+      {"a byte-order mark before bytes of neither", "\xEF\xBB\xBF\x91\x4F", TextEncoding::Utf8Bom},
+      {"UTF-8 that comes back unchanged through Shift-JIS", "caf\xC3\xA9 \xE9\x80\xB2", TextEncoding::Ansi},
+      {"bytes of neither", "\xE5\x89\x8D\xE9\x80\xB2 \x91\x4F", TextEncoding::Ansi},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectTextEncoding(c.bytes), c.encoding) << c.name;
+}
+
+TEST(TextEncoding, ATextTheEncodingCannotHoldIsTold) {
+  bool held = true;
+  EXPECT_EQ(ToAnsi(QString::fromUtf8("// café"), &held), QByteArray("// caf?"));
+  EXPECT_FALSE(held);
+  EXPECT_EQ(ToAnsi(QString::fromUtf8("前進"), &held), QByteArray("\x91\x4F\x90\x69"));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(EncodeText(QString::fromUtf8("café 進"), TextEncoding::Utf8, &held), QByteArray("caf\xC3\xA9 \xE9\x80\xB2"));
+  EXPECT_TRUE(held);
+  EncodeText(QString(QChar(0xD800)), TextEncoding::Utf8Bom, &held);  // half a surrogate pair
+  EXPECT_FALSE(held);
+  // Lines are decoded one by one: a mark that begins a later line is text.
+  EXPECT_EQ(DecodeText("\xEF\xBB\xBFx", TextEncoding::Utf8), QString(QChar(0xFEFF)) + 'x');
+}
+
 TEST(CommonText, BoundedLookup) {
   EXPECT_EQ(CommonText::At(CommonText::LedName, 3), "Red3-LED");
   EXPECT_TRUE(CommonText::At(CommonText::LedName, 4).isEmpty());

@@ -374,6 +374,33 @@ TEST_F(PageFileTest, FailedSaveKeepsThePreviousFileAndThePageModified) {
   EXPECT_EQ(QDir(work_).entryList(QDir::Files), QStringList{"Keep.Qwf"});
 }
 
+TEST_F(PageFileTest, TextAFlowFileCannotHoldIsToldAndNotSaved) {
+  TfrmProg* page = MainPage();
+  Fill(page, {{kWait, kWait, 1, 0, 0, ""}, {kCode, kCode, 0, 0, 0, QString::fromUtf8("// Grüße")}});
+  page->SetModified(true);
+  dialogAnswer_ = work_ + "Robot.Qwf";
+  main_->mmSaveClick();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "File Error");
+  EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("ブロック 002"))) << Boxes()[0].text.toStdString();
+  EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("// Grüße")));
+  EXPECT_TRUE(page->Modified);
+  EXPECT_FALSE(QFile::exists(dialogAnswer_));
+
+  page->Blocks[1]->cmt = "// Gruesse";
+  ConnName[2] = QString::fromUtf8("Grüße");
+  ClearBoxes();
+  main_->mmSaveClick();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].text.contains("CN03")) << Boxes()[0].text.toStdString();
+  EXPECT_TRUE(page->Modified);
+
+  ConnName[2] = "Gruesse";
+  main_->mmSaveClick();
+  EXPECT_FALSE(page->Modified);
+  EXPECT_TRUE(QFile::exists(dialogAnswer_));
+}
+
 // ------------------------------------------------------------------ Save
 
 TEST_F(PageFileTest, SaveOfANewMainPageOffersTheDefaultName) {
