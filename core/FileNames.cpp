@@ -37,6 +37,10 @@ QString JoinPath(const QString& folder, const QString& name) {
   return folder + '/' + name;
 }
 
+bool IsCodeFileName(const QString& path) {
+  return FileExt(path).compare(QLatin1Char('.') + kCodeExt, Qt::CaseInsensitive) == 0;
+}
+
 QString PageFileFilter(bool codeStyle) {
   const QString all = QStringLiteral(";;All Files (*)");
   return codeStyle ? QStringLiteral("C-Code (*.c *.C)") + all : QStringLiteral("Q-Weave (*.Qwf *.qwf *.QWF)") + all;

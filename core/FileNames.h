@@ -23,6 +23,9 @@ QString BaseFileName(const QString& path);
 // A folder and a name joined with exactly one '/' between them.
 QString JoinPath(const QString& folder, const QString& name);
 
+// Whether a path names a C file (the extension ".c", in any case).
+bool IsCodeFileName(const QString& path);
+
 // Filter of the open and save dialogs: flow style or C-Code style.
 QString PageFileFilter(bool codeStyle);
 

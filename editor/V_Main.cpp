@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/FileNames.h"
 #include "editor/Edition.h"
 #include "core/LanguageLists.h"
 #include "core/LangList.h"
@@ -53,6 +54,8 @@ QPixmap LoadPicture(const QString& path) {
 }
 
 TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) StartFile = arguments[1];
   frmMain = this;
   MainFrame = this;
   setObjectName(QStringLiteral("frmMain"));
@@ -448,6 +451,9 @@ void TfrmMain::FormActivate() {
   for (bool& open : PageOpen) open = false;
   setWindowState(windowState() | Qt::WindowMaximized);
   OpenPage(0);
+  // A file named at start opens in the style of its kind, whatever style the
+  // program was left in: a flow file with its blocks and its set-up.
+  if (!StartFile.isEmpty()) EdtStyle = IsCodeFileName(StartFile);
   if (EdtStyle) {
     mmEditStyle->menuAction()->setVisible(true);
     mmCodeClick();
@@ -462,8 +468,7 @@ void TfrmMain::FormActivate() {
   memoMsg->resize(pnlFunction->width(), pnlFunction->height() - pnlButton->height() - 20);
   AlignMemoToBottom();
 
-  const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1) LoadCommandLineFile(arguments[1]);
+  if (!StartFile.isEmpty()) LoadCommandLineFile(StartFile);
 }
 
 // The log memo keeps to the bottom of the side panel.

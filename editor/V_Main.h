@@ -159,7 +159,11 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void mmSetDefPathClick();
   void mmInitDefPathClick();
   void pnlUserPathDblClick();
-  // The flow-program file named on the command line, at the first activation.
+  // The file named on the command line ("" when none), loaded into the Main
+  // page at the first activation; its kind decides the edit style.
+  QString StartFile;
+  // Loads the file named on the command line into the Main page: a C file in
+  // the C-Code style, any other as a flow-program file.
   void LoadCommandLineFile(const QString& name);
 
   // The save question of a page being closed: Yes, No or Cancel.

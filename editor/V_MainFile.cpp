@@ -353,11 +353,15 @@ void TfrmMain::LoadCommandLineFile(const QString& name) {
   dlgOpenFileName = path;
   frmMain->ClipClear();
   CurPage = 0;
-  main->scrVerBar->setValue(0);
-  main->scrHorBar->setValue(0);
-  main->LoadPage(path);
-  main->SetModified(false);
-  DatPath_ = ExtractFilePath(path);
+  if (FlowStyle()) {
+    main->scrVerBar->setValue(0);
+    main->scrHorBar->setValue(0);
+    main->LoadPage(path);
+    main->SetModified(false);
+    DatPath_ = ExtractFilePath(path);
+  } else {
+    LoadCodeFile(path);
+  }
   QDir::setCurrent(DatPath_);
   ShowPaletteOptions();
 }

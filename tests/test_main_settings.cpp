@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,7 +16,9 @@
 
 #include "editor/AppForms.h"
 #include "editor/V_Language.h"
+#include "core/FlowFile.h"
 #include "editor/V_Main.h"
+#include "editor/V_Prog.h"
 #include "core/ComSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -51,11 +54,14 @@ class MainSettingsTest : public ::testing::Test {
     for (int l = 0; l < 2; ++l)
       for (int n = 0; n < kMsgCount; ++n) MsgTbl[l][n] = savedTable[l][n];
   }
-  void Start(const QByteArray& ini) {
+  // Starts the program with its settings file holding `ini` and with the
+  // file `startFile` named on the command line.
+  void Start(const QByteArray& ini, const QString& startFile = QString()) {
     if (!ini.isEmpty()) {
       ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), ini));
     }
     main = new TfrmMain;
+    main->StartFile = startFile;
     main->show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     main->FormActivate();
@@ -80,6 +86,53 @@ TEST_F(MainSettingsTest, StartReadsSettingsAndBothLists) {
   EXPECT_EQ(main->btnBuild->text(), "Build");
   EXPECT_EQ(main->mmSetDefPath->text(), "Back to the default folder >> /robots/");
   EXPECT_FALSE(main->mmLangEdit->isVisible());
+}
+
+// A file named at start opens in the style of its kind, whatever style the
+// settings name: a flow file with its blocks and its set-up, a C file as text.
+TEST_F(MainSettingsTest, FileNamedAtStartOpensInItsOwnStyle) {
+  const QString flow = dir.file("Robot.Qwf");
+  QByteArray bytes = "Title:Main - [ Robot ] VELMOR Q-Weave for HX9P  [ Ver.20190706 ]\r\n";
+  for (int k = 1; k <= kConnCount; ++k) bytes += QString::asprintf("CN%02d:N%d\r\n", k, k).toLatin1();
+  bytes += FlowRecordLine(0, kSetup, 8, 101111, 110000, 4, "");
+  bytes += FlowRecordLine(1, kWait, kWait, 500, 0, 0, "");
+  ASSERT_TRUE(WriteFileBytes(flow, bytes));
+  const QString code = dir.file("Line.c");
+  ASSERT_TRUE(WriteFileBytes(code, "// SetupVal:000111-110020-001001,cmt:\r\n// CN01:Ball\r\n#include \"V_Main.h\"\r\n"
+                                   "void user_main(void)\r\n"));
+  struct Case {
+    const char* name;
+    const char* savedStyle;
+    QString file;
+    bool flowStyle;
+    int setupVal1;
+  };
+  const Case cases[] = {
+      {"a flow file in the C-Code style", "1", flow, true, 101111},
+      {"a C file in the flow style", "0", code, false, 111},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("[LANGUAGE]\r\nLANG_NO_=0\r\n[PRJ]\r\nSetupDef=1\r\nEdtStyle=" + QByteArray(c.savedStyle) + "\r\n", c.file);
+    TfrmProg* page = ProgPages[0];
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(main->mmQWeave->isChecked(), c.flowStyle);
+    EXPECT_EQ(EdtStyle, !c.flowStyle);
+    EXPECT_EQ(page->StatusText(2), c.file);
+    EXPECT_FALSE(page->Modified);
+    EXPECT_EQ(SetupRec.val1, c.setupVal1);
+    if (c.flowStyle) {
+      ASSERT_EQ(page->Doc.Count(), 1);
+      EXPECT_EQ(page->Doc.Blocks()[0]->val1, 500);
+      EXPECT_EQ(SetupRec.val3, 4);
+    } else {
+      EXPECT_EQ(page->memoCode->toPlainText(), FromAnsi(ReadFileBytes(code)).replace("\r\n", "\n"));
+      EXPECT_EQ(ConnName[0], "Ball");
+    }
+    DeleteForms();
+    delete main;
+    main = nullptr;
+  }
 }
 
 // The message-list editor is made on first use and does not empty its form
