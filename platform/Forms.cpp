@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,40 @@ class TEnterPressesButton : public QObject {
  private:
   QWidget* window_;
 };
+
+// Makes a form's window belong to its owner's window while a modal run of the
+// form lasts: at once when the form has its window already, else as the
+// window is made, before it appears. Asking for the form's window beforehand
+// (its window id) would give every child of its parent a window of its own.
+class TTransientOwner : public QObject {
+ public:
+  TTransientOwner(QWidget* form, QWidget* owner) : form_(form), owner_(owner) {
+    if (!owner_) return;
+    if (form_->windowHandle())
+      Apply();
+    else
+      form_->installEventFilter(this);
+  }
+  ~TTransientOwner() override {
+    if (form_) form_->removeEventFilter(this);
+  }
+  TTransientOwner(const TTransientOwner&) = delete;
+  TTransientOwner& operator=(const TTransientOwner&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Show) Apply();
+    return false;
+  }
+
+ private:
+  void Apply() {
+    QWindow* handle = form_ ? form_->windowHandle() : nullptr;
+    if (handle && owner_) handle->setTransientParent(owner_->windowHandle());
+  }
+
+  QPointer<QWidget> form_;
+  QPointer<QWidget> owner_;
+};
 }  // namespace
 
 TFormRun::TFormRun(QWidget* form) : form_(form) { g_formRuns.push_back(form); }
@@ -77,10 +112,8 @@ int ShowModal(QDialog* form) {
   // The form belongs to the window it is raised from (a monitor raises its
   // sub-monitor, the download dialog its port settings), so that a window
   // manager keeps it above that window rather than above the one that made it.
-  if (QWidget* owner = BoxOwner(); owner && owner->window() != form) {
-    form->winId();
-    if (QWindow* handle = form->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
-  }
+  QWidget* owner = BoxOwner();
+  const TTransientOwner belongs(form, owner && owner->window() != form ? owner->window() : nullptr);
   g_modalRuns.push_back(form);
   struct Ended {
     const QWidget* form;

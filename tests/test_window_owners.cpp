@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <memory>
@@ -97,6 +100,30 @@ TEST(BoxOwner, AModalWindowBelongsToTheWindowThatRaisesIt) {
   EXPECT_EQ(ShowModal(&form), 1);
   EXPECT_EQ(owner, raiser->windowHandle());
   SetModalHandler(nullptr);
+}
+
+// Only the modal window gets a window of its own from the window system: the
+// children of the window it belongs to stay drawn inside that window. (Were
+// one of them given its own, every sibling would get one too.)
+TEST(BoxOwner, AModalWindowLeavesTheChildrenOfItsOwnerInsideIt) {
+  QMainWindow main;
+  main.menuBar()->addMenu(QStringLiteral("File"));
+  main.setCentralWidget(new QWidget);
+  main.statusBar()->showMessage(QStringLiteral("ready"));
+  main.show();
+  Activate(&main);
+  QDialog form(&main);
+  QWindow* owner = nullptr;
+  SetModalHandler([&](QWidget* shown) {
+    owner = shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr;
+    return 1;
+  });
+  EXPECT_EQ(ShowModal(&form), 1);
+  SetModalHandler(nullptr);
+  EXPECT_EQ(owner, main.windowHandle());
+  const std::pair<const char*, QWidget*> children[] = {
+      {"menu bar", main.menuBar()}, {"central widget", main.centralWidget()}, {"status bar", main.statusBar()}};
+  for (const auto& [name, child] : children) EXPECT_FALSE(child->testAttribute(Qt::WA_NativeWindow)) << name;
 }
 
 }  // namespace
