@@ -11,11 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -552,12 +554,26 @@ void TfrmMain::TileSubWindows(bool vertical) {
 void TfrmMain::mmVerticalClick() { TileSubWindows(true); }
 void TfrmMain::mmHorizontalClick() { TileSubWindows(false); }
 
+// The pages keep their order front to back: the one in front stands last,
+// one title bar below and right of the page behind it, so that every title bar
+// stays in sight. Minimised pages other than Main stay minimised.
 void TfrmMain::mmCascadeClick() {
   if (TfrmProg* main = Page(0)) {
     main->showNormal();
     main->show();
   }
-  mdiArea->cascadeSubWindows();
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (w->isVisible() && !w->isMinimized()) windows.append(w);
+  for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+    QMdiSubWindow* w = windows[i];
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(CascadePlace(i, w));
+  }
+}
+
+QRect TfrmMain::CascadePlace(int n, const QWidget* page) const {
+  return CascadeFrame(n, mdiArea->viewport()->size(), page->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, page));
 }
 
 void TfrmMain::mmProgClick(int page) {

@@ -287,6 +287,9 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   // Palette buttons in the order of their table.
   QList<TPaletteButton*> PaletteButtons() const;
 
+  // Where the n-th page (from 0) of a cascade in the work area goes.
+  QRect CascadePlace(int n, const QWidget* page) const;
+
   // Resize arithmetic of the current page for a work area of A x H.
   static QSize FittedPageSize(int areaWidth, int areaHeight, QSize page);
 

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -415,11 +414,7 @@ void TfrmProg::SizeToFrame() {
 }
 
 void TfrmProg::PlaceNewPage(int openBefore) {
-  const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-  // The cascade starts again at the top left after a quarter of the frame.
-  const int steps = std::max(1, frmMain->ClientHeight() / 4 / step);
-  const int offset = (openBefore % steps) * step;
-  move(offset, offset);
+  move(frmMain->CascadePlace(openBefore, this).topLeft());
   SizeToFrame();
 }
 

@@ -182,9 +182,10 @@ class TfrmProg : public QMdiSubWindow {
   // Spaces a Tab key inserts at caret column x (0-based) with tab width t.
   static int TabSpaces(int column, int tabWidth);
 
-  // Puts a new page where a new child window goes by default, one title bar
-  // further down and to the right for each of the `openBefore` pages already
-  // open, and sizes it from there to fit the frame's work area.
+  // Puts a new page where a new child window goes by default, in the place of
+  // the frame's cascade that follows the `openBefore` pages already open (one
+  // title bar further down and to the right for each), and sizes it from
+  // there to fit the frame's work area.
   void PlaceNewPage(int openBefore);
 
   // Event handlers.

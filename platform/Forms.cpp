@@ -138,6 +138,14 @@ QPoint InsideArea(const QRect& frame, const QRect& area) {
   return {left, top};
 }
 
+QRect CascadeFrame(int n, QSize area, int step) {
+  step = std::max(1, step);
+  const int width = std::max(0, area.width()), height = std::max(0, area.height());
+  const int steps = std::min(width, height) / (3 * step);  // steps before it starts again
+  const int offset = (std::max(0, n) % (steps + 1)) * step;
+  return {offset, offset, width - steps * step, height - steps * step};
+}
+
 namespace {
 
 const QScreen* ScreenFor(const QWidget* window, const QRect& frame) {

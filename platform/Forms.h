@@ -27,6 +27,12 @@ int ShowModal(QDialog* form);
 // then from the left and top ones, so that a window larger than the area
 // keeps its title bar and its left edge on the screen.
 QPoint InsideArea(const QRect& frame, const QRect& area);
+// The n-th window (from 0) of a cascade of child windows in a work area of
+// size `area`: each window stands `step` (a title bar) below and right of the
+// one before it, and the cascade starts again at the top left once a third of
+// the area's smaller side is used up. Every window of the cascade gets the
+// same size, the area less that third, so that each lies inside the area.
+QRect CascadeFrame(int n, QSize area, int step);
 // A window's place: the top left corner of its frame for a frame of the
 // given size.
 using WindowPlace = std::function<QPoint(QSize frame)>;

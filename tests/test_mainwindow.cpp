@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include "editor/PageWidgets.h"
@@ -118,6 +119,60 @@ TEST_F(PageTest, NewPagesCascadeInsideTheWorkArea) {
     if (step) EXPECT_EQ(offset.x(), step);
     step = offset.x();
     before = frame.topLeft();
+  }
+}
+
+// Window > Cascade keeps every page a working size: the pages keep their
+// order front to back, the page in front last, each one title bar below and
+// right of the page behind it (starting again at the top left when the work
+// area is used up), at least half the work area wide and high, and inside it.
+TEST_F(PageTest, CascadeKeepsEveryPageAWorkingSizeInsideTheWorkArea) {
+  struct Case {
+    const char* name;
+    std::vector<int> open;  // pages opened before the cascade, in this order
+    int front;              // the page shown last, in front
+    bool mainMinimised;     // the cascade shows it again
+  };
+  std::vector<int> rest;
+  for (int page = 3; page < kMaxPages; ++page) rest.push_back(page);
+  const Case cases[] = {
+      {"three pages, Sub-1 in front", {2, 1}, 1, false},
+      {"every page, Main minimised", rest, 7, true},
+  };
+  const int titleBar = MainPage()->widget()->y();  // where the page below its title bar begins
+  for (const Case& c : cases) {
+    for (int page : c.open) main_->OpenPage(page);
+    main_->mmProgClick(c.front);
+    if (c.mainMinimised) MainPage()->showMinimized();
+    Pump();
+    const QList<QMdiSubWindow*> before = main_->mdiArea->subWindowList(QMdiArea::StackingOrder);
+    main_->mmCascadeClick();
+    Pump();
+    const QList<QMdiSubWindow*> pages = main_->mdiArea->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(pages.size(), before.size()) << c.name;
+    if (!c.mainMinimised) {
+      EXPECT_EQ(pages, before) << c.name;
+    }
+    EXPECT_EQ(main_->mdiArea->activeSubWindow(), pages.back()) << c.name;
+    const QRect area = main_->mdiArea->viewport()->rect();
+    QPoint behind(-titleBar, -titleBar);
+    for (const QMdiSubWindow* page : pages) {
+      const QRect frame = page->geometry();
+      const QString at = QStringLiteral("%1: %2 at %3,%4 %5x%6")
+                             .arg(QLatin1String(c.name), page->windowTitle())
+                             .arg(frame.x())
+                             .arg(frame.y())
+                             .arg(frame.width())
+                             .arg(frame.height());
+      EXPECT_TRUE(page->isVisible() && !page->isMinimized() && !page->isMaximized()) << at.toStdString();
+      EXPECT_TRUE(area.contains(frame)) << at.toStdString();
+      EXPECT_GE(frame.width(), area.width() / 2) << at.toStdString();
+      EXPECT_GE(frame.height(), area.height() / 2) << at.toStdString();
+      if (frame.topLeft() != QPoint(0, 0)) {  // else the cascade starts again
+        EXPECT_EQ(frame.topLeft() - behind, QPoint(titleBar, titleBar)) << at.toStdString();
+      }
+      behind = frame.topLeft();
+    }
   }
 }
 
