@@ -573,7 +573,7 @@ void TfrmMain::mmCascadeClick() {
 }
 
 QRect TfrmMain::CascadePlace(int n, const QWidget* page) const {
-  return CascadeFrame(n, mdiArea->viewport()->size(), page->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, page));
+  return CascadeFrame(n, WorkArea(), page->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, page));
 }
 
 void TfrmMain::mmProgClick(int page) {
@@ -727,8 +727,17 @@ void TfrmMain::FormResize() {
   if (Tag == 1) ApplyWallpaper();
   TfrmProg* page = Page(CurPage);
   if (!page || !isVisible() || page->isMinimized() || page->isMaximized()) return;
-  page->resize(FittedPageSize(ClientWidth() - pnlFunction->width(), ClientHeight(), page->size()));
+  // The rule weighs the page against the whole client area, top bar and
+  // status bar included, so a page it keeps may still reach below the work
+  // area (the Main page, made before a window manager maximised the frame):
+  // the page is kept inside the work area.
+  const QRect area(QPoint(0, 0), WorkArea());
+  QRect frame(page->pos(), FittedPageSize(ClientWidth() - pnlFunction->width(), ClientHeight(), page->size()).boundedTo(area.size()));
+  frame.moveTopLeft(InsideArea(frame, area));
+  page->setGeometry(frame);
 }
+
+QSize TfrmMain::WorkArea() const { return mdiArea->contentsRect().size(); }
 
 // --- Closing -----------------------------------------------------------------------------------------
 

@@ -287,6 +287,8 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   // Palette buttons in the order of their table.
   QList<TPaletteButton*> PaletteButtons() const;
 
+  // The size of the work area where the pages stand, scroll bars included.
+  QSize WorkArea() const;
   // Where the n-th page (from 0) of a cascade in the work area goes.
   QRect CascadePlace(int n, const QWidget* page) const;
 

@@ -176,6 +176,44 @@ TEST_F(PageTest, CascadeKeepsEveryPageAWorkingSizeInsideTheWorkArea) {
   }
 }
 
+// The resize rule weighs the current page against the frame's whole client
+// area, top bar and status bar included. A frame that ends up a little lower
+// than the page (as the first page, made before a window manager maximised
+// the frame, finds it) keeps the current page inside the work area all the
+// same; with no other page open, the work area does not scroll.
+TEST_F(PageTest, CurrentPageStaysInsideTheWorkAreaWhenTheFrameShrinks) {
+  struct Case {
+    const char* name;
+    int page;    // the current page
+    int tooLow;  // how far the work area ends above the page's bottom edge
+  };
+  const Case cases[] = {
+      {"Main, the only page, at the top left", 0, 7},
+      {"a sub page placed one title bar down", 3, 7},
+      {"a sub page, the work area much lower", 3, 40},
+  };
+  for (const Case& c : cases) {
+    if (!main_->Page(c.page)) main_->OpenPage(c.page);
+    main_->mmProgClick(c.page);
+    TfrmProg* page = main_->Page(c.page);
+    main_->showNormal();
+    Pump();
+    const QSize before = page->size();
+    const int below = page->geometry().bottom() - main_->mdiArea->contentsRect().bottom();
+    main_->resize(main_->width(), main_->height() + below - c.tooLow);
+    Pump();
+    ASSERT_EQ(TfrmMain::FittedPageSize(main_->ClientWidth() - main_->pnlFunction->width(), main_->ClientHeight(), before), before)
+        << c.name << ": the resize rule keeps the page's size";
+    const QRect area = main_->mdiArea->viewport()->rect();
+    const QRect frame = page->geometry();
+    EXPECT_TRUE(area.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " in " << area.width() << "x" << area.height();
+    if (c.page == 0) {
+      EXPECT_FALSE(main_->mdiArea->verticalScrollBar()->isVisible()) << c.name;
+    }
+  }
+}
+
 TEST_F(PageTest, BlocksStandWhereTheirIndexAndLevelSay) {
   TfrmProg* page = AddBlocks(MainPage(), {kWhile, kWait, kEnd, kElse});
   EditBuf.cno = kEndOfWhile;  // the hand-off record is not the END's
