@@ -1,12 +1,15 @@
 #include "platform/Forms.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -154,6 +157,38 @@ const QScreen* ScreenFor(const QWidget* window, const QRect& frame) {
   return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+class TWindowPlacement;
+std::vector<TWindowPlacement*> g_placements;
+
+// An X11 window manager announces a window's new frame (a resize handle added
+// once the window has become resizable, say) only in a property of the
+// window, and Qt passes no event on for that: every change of a property of
+// a placed window has its frame looked at again. The event's layout is the
+// X protocol's PropertyNotify, as the xcb platform hands it on.
+class TFrameChangeWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  static void Install() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watch_) return;
+    watch_ = new TFrameChangeWatch(app);
+    app->installNativeEventFilter(watch_);
+  }
+  ~TFrameChangeWatch() override { watch_ = nullptr; }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
+
+ private:
+  explicit TFrameChangeWatch(QObject* app) : QObject(app) {}
+  struct PropertyNotify {
+    quint8 responseType;
+    quint8 pad;
+    quint16 sequence;
+    quint32 window;
+  };
+  static constexpr quint8 kPropertyNotify = 28;
+  static inline TFrameChangeWatch* watch_ = nullptr;
+};
+
 // Keeps a window where MoveOnScreen put it while it is shown. A window placed
 // while hidden is placed again by its rule once its show handler has laid it
 // out, before it appears. A window manager frames a window only once it
@@ -166,6 +201,9 @@ class TWindowPlacement : public QObject {
       if (auto* kept = dynamic_cast<TWindowPlacement*>(child)) return kept;
     return new TWindowPlacement(window);
   }
+  ~TWindowPlacement() override { g_placements.erase(std::find(g_placements.begin(), g_placements.end(), this)); }
+  TWindowPlacement(const TWindowPlacement&) = delete;
+  TWindowPlacement& operator=(const TWindowPlacement&) = delete;
 
   void Place(const WindowPlace& place) {
     place_ = place;
@@ -173,8 +211,14 @@ class TWindowPlacement : public QObject {
     // its show handler, which may change its size.
     placeAtShow_ = !window_->isVisible();
     WatchNativeWindow();
-    const QSize size = window_->frameGeometry().size();
+    const QSize size = Frame().size();
     MoveInside(QRect(place_(size), size));
+  }
+
+  // A property of the native window `id` has changed.
+  void PropertyChanged(quint32 id) {
+    // Looked at once the platform has taken the change in.
+    if (window_->internalWinId() == id) QTimer::singleShot(0, this, [this] { CheckFrame(); });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -187,32 +231,41 @@ class TWindowPlacement : public QObject {
       // After the window's show handler, before the window appears.
       if (type == QEvent::Show && placeAtShow_) {
         placeAtShow_ = false;
-        const QSize size = window_->frameGeometry().size();
+        const QSize size = Frame().size();
         MoveInside(QRect(place_(size), size));
       }
-      if (type == QEvent::Expose) CheckFrame();
+      // The window system has told a new size or frame.
+      if (type == QEvent::Expose || type == QEvent::Resize) CheckFrame();
     }
     return false;
   }
 
  private:
-  explicit TWindowPlacement(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+  explicit TWindowPlacement(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    g_placements.push_back(this);
+    TFrameChangeWatch::Install();
+  }
 
   void WatchNativeWindow() {
     if (QWindow* native = window_->windowHandle()) native->installEventFilter(this);
   }
 
   // The frame's width around the client area (none before a window manager
-  // has framed the window).
+  // has framed the window), as the window system last told it.
   QMargins FrameMargins() const {
+    if (const QWindow* native = window_->windowHandle(); native && native->handle()) return native->frameMargins();
     const QRect frame = window_->frameGeometry();
     const QRect client = window_->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
   }
 
+  QRect Frame() const { return window_->geometry().marginsAdded(FrameMargins()); }
+
   void MoveInside(const QRect& frame) {
     margins_ = FrameMargins();
+    placedSize_ = window_->size();
     const QScreen* screen = ScreenFor(window_, frame);
     window_->move(screen ? InsideArea(frame, screen->availableGeometry()) : frame.topLeft());
   }
@@ -221,18 +274,24 @@ class TWindowPlacement : public QObject {
   // a window manager gives a window placed unframed is put where the place
   // puts the frame: until then the window stood there with its client area,
   // its title bar above the place (over the top bar of the main window, say).
+  // A later one (a resize handle added as the window became resizable) is
+  // looked at with the size the window was placed with. While the window
+  // system has not yet taken that size in, or reports an older one first,
+  // nothing is moved: a move would ask for the size it reports.
   void CheckFrame() {
     if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
     const QMargins margins = FrameMargins();
     if (margins == margins_) return;
     const bool framedNow = margins_.isNull();
+    const QWindow* native = window_->windowHandle();
+    if (!framedNow && (window_->size() != placedSize_ || (native && native->size() != placedSize_))) return;
     margins_ = margins;
     if (framedNow) {
-      const QSize size = window_->frameGeometry().size();
+      const QSize size = Frame().size();
       MoveInside(QRect(place_(size), size));
       return;
     }
-    const QRect frame = window_->frameGeometry();
+    const QRect frame = Frame();
     const QScreen* screen = ScreenFor(window_, frame);
     if (screen && InsideArea(frame, screen->availableGeometry()) != frame.topLeft()) MoveInside(frame);
   }
@@ -240,8 +299,17 @@ class TWindowPlacement : public QObject {
   QWidget* window_;
   WindowPlace place_;
   QMargins margins_;  // the frame's margins when the window was last placed
+  QSize placedSize_;  // and its size then
   bool placeAtShow_ = false;
 };
+
+bool TFrameChangeWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const PropertyNotify*>(message);
+  if ((event->responseType & 0x7F) != kPropertyNotify) return false;
+  for (TWindowPlacement* placement : g_placements) placement->PropertyChanged(event->window);
+  return false;
+}
 
 }  // namespace
 
