@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Forms.h"
+
 namespace {
 MessageBoxHandler g_messageBoxHandler;
 FileDialogHandler g_fileDialogHandler;
@@ -53,8 +55,18 @@ void KeepBoxInFront(QWidget* box) {
 int AppMessageBox(const QString& text, const QString& caption, int flags) {
   if (g_messageBoxHandler) return g_messageBoxHandler({text, caption, flags});
 
-  QMessageBox box(BoxOwner());
+  QWidget* owner = BoxOwner();
+  QMessageBox box(owner);
   KeepBoxInFront(&box);
+  // Centred on the window it belongs to, with the size it has as it is shown.
+  // Qt would centre it on where the window system last reported that window,
+  // which a window manager may not have told (the install menu seemed to
+  // stand at the screen's top left under openbox).
+  if (owner)
+    MoveOnScreen(&box, [window = owner->window()](QSize frame) {
+      const QRect on = window->frameGeometry();
+      return on.topLeft() + QPoint((on.width() - frame.width()) / 2, (on.height() - frame.height()) / 2);
+    });
   box.setWindowTitle(caption);
   box.setText(text);
   switch (flags & 0xF0) {

@@ -416,6 +416,8 @@ TEST_F(SetupMenuTest, BoxesBelongToTheMenuAndStayAboveIt) {
     EXPECT_TRUE(watch.Boxes()[0].text.startsWith("Canceled the process")) << c.name;
     EXPECT_TRUE(BelongsTo(watch.Boxes()[0], &menu.form)) << c.name;
     EXPECT_TRUE(watch.Boxes()[0].staysOnTop) << c.name;
+    const QPoint off = watch.Boxes()[0].frame.center() - menu.form.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 1) << c.name << ": centred on the menu, off by " << off.x() << "," << off.y();
   }
 }
 

@@ -26,6 +26,7 @@ void TBoxWatch::Look() {
   box.parent = dialog->parentWidget();
   box.transientParent = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
   box.staysOnTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  box.frame = dialog->frameGeometry();
   boxes_.push_back(box);
   dialog->reject();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Watches the real boxes and dialogs a window raises (no answering handler
-// installed): records whom each belongs to and whether it stays on top, then
-// closes it as its Cancel or Esc would.
+// installed): records whom each belongs to, whether it stays on top and where
+// it stands, then closes it as its Cancel or Esc would.
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -17,6 +18,7 @@ struct WatchedBox {
   QWidget* parent = nullptr; // the widget the box was made for
   QWindow* transientParent = nullptr;
   bool staysOnTop = false;
+  QRect frame;               // where the box stands as it is shown
 };
 
 class TBoxWatch : public QObject {
