@@ -59,27 +59,29 @@ int NewFileNoAfter(const QString& path) {
 }
 
 namespace {
-// Names (without extension) of the files in a folder with the extension
-// `ext`, matched in any case.
-QSet<QString> FilesIn(const QString& folder, const QString& ext) {
+// Names (without extension) of the files in a folder with one of the
+// extensions `exts`, matched in any case.
+QSet<QString> FilesIn(const QString& folder, const QStringList& exts) {
   QSet<QString> names;
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
   for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (FileExt(entry).compare(QLatin1Char('.') + ext, Qt::CaseInsensitive) == 0) names.insert(RemoveFileExt(entry));
+    if (exts.contains(FileExt(entry).mid(1), Qt::CaseInsensitive)) names.insert(RemoveFileExt(entry));
   }
   return names;
 }
 }  // namespace
 
-int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QString& ext) {
-  const QSet<QString> taken = FilesIn(folder, ext);
+QStringList PageFileExts(bool codeStyle) { return codeStyle ? QStringList{kCodeExt, QString()} : QStringList{kFlowExt}; }
+
+int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QStringList& exts) {
+  const QSet<QString> taken = FilesIn(folder, exts);
   for (int k = std::max(first, 0); k <= 99; ++k)
     if (!taken.contains(defaultName(k))) return k;
   return -1;
 }
 
-int FirstFreeNewFileNo(const QString& folder, int current, const QString& ext) {
-  const int k = FirstFreeDefaultNo(folder, DefaultMainName, 0, ext);
+int FirstFreeNewFileNo(const QString& folder, int current, const QStringList& exts) {
+  const int k = FirstFreeDefaultNo(folder, DefaultMainName, 0, exts);
   return k < 0 ? current : k;
 }
 

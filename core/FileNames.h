@@ -3,6 +3,7 @@
 // names, and the file a sub-program call refers to.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -36,14 +37,17 @@ QString DefaultSubName(int page);        // "SubFile-%02d"
 // The number that follows "NewFile-" in a path, plus one (1 when the two
 // characters there are not a number, -1 when the path has no "NewFile-").
 int NewFileNoAfter(const QString& path);
+// Extensions (without the dot; "" for none) of the files a page of the edit
+// style is saved as: a flow page as ".Qwf"; a C page as ".c" through the save
+// dialog, and under its bare default name when a build saves it unasked.
+QStringList PageFileExts(bool codeStyle);
 // The first k of first..99 for which `folder` holds no file named
-// `defaultName`(k) with the extension `ext` (without its dot, matched in any
-// case); -1 when every one is taken.
-int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QString& ext = kFlowExt);
-// The first k of 0..99 for which `folder` holds no "NewFile-%02d" with the
-// extension `ext` (kFlowExt or kCodeExt: the one the edit style writes; in any
-// case); `current` when all 100 exist.
-int FirstFreeNewFileNo(const QString& folder, int current, const QString& ext);
+// `defaultName`(k) with one of the extensions `exts` (see PageFileExts,
+// matched in any case); -1 when every one is taken.
+int FirstFreeDefaultNo(const QString& folder, QString (*defaultName)(int), int first, const QStringList& exts);
+// The first k of 0..99 for which `folder` holds no "NewFile-%02d" with one of
+// the extensions `exts`; `current` when all 100 exist.
+int FirstFreeNewFileNo(const QString& folder, int current, const QStringList& exts);
 
 // History number found in the last name passed to MakeHistoryName (0 when none).
 extern int HistoryNo;

@@ -57,16 +57,11 @@ void TfrmMain::mmBuildClick() {
   if (BuildJob == 0 && page->Doc.Path.isEmpty()) {
     // A file that is not the page's own is never replaced unasked: the page
     // takes the first default name from its own on that no file holds, and
-    // with none left the save dialog asks for one. A C page's file is a C
-    // file, so that Open finds it and the next default number passes it by.
-    const QString ext = FlowStyle() ? kFlowExt : kCodeExt;
+    // with none left the save dialog asks for one. A C page is written
+    // under exactly that name, without an extension.
     const auto defaultName = CurPage > 0 ? DefaultSubName : DefaultMainName;
-    const int k = FirstFreeDefaultNo(DatPath_, defaultName, CurPage > 0 ? CurPage : NewFileNo, ext);
-    if (k >= 0) {
-      QString name = defaultName(k);
-      if (!FlowStyle()) name += QLatin1Char('.') + ext;
-      page->ShowPath(JoinPath(DatPath_, name));
-    }
+    const int k = FirstFreeDefaultNo(DatPath_, defaultName, CurPage > 0 ? CurPage : NewFileNo, PageFileExts(!FlowStyle()));
+    if (k >= 0) page->ShowPath(JoinPath(DatPath_, defaultName(k)));
   }
   if (!SaveBeforeBuild()) return;
 

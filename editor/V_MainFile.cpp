@@ -276,8 +276,8 @@ void TfrmMain::ResetPages() {
 
 // --- Names ----------------------------------------------------------------------------
 
-// The number is free when no file of the name the current style writes exists.
-int TfrmMain::NextNewFileNo() { return FirstFreeNewFileNo(DatPath_, NewFileNo, FlowStyle() ? kFlowExt : kCodeExt); }
+// The number is free when no file of a name the current style writes exists.
+int TfrmMain::NextNewFileNo() { return FirstFreeNewFileNo(DatPath_, NewFileNo, PageFileExts(!FlowStyle())); }
 
 QString TfrmMain::HistoryName(const QString& path) {
   return MakeHistoryName(path, EdtStyle, QDateTime::currentDateTime());

@@ -642,12 +642,18 @@ TEST_F(CodePageTest, SecondNewProgramBuiltWithoutAskingKeepsTheFirst) {
     EXPECT_FALSE(MainPage()->Modified);
     return MainPage()->StatusText(2);
   };
+  // A page saved unasked is written under its bare default name.
   const QString first = program("int a;");
-  EXPECT_EQ(first, DatPath_ + "NewFile-00.c");
+  EXPECT_EQ(first, DatPath_ + "NewFile-00");
   const QString second = program("int b;");
-  EXPECT_EQ(second, DatPath_ + "NewFile-01.c");
+  EXPECT_EQ(second, DatPath_ + "NewFile-01");
+  // A C file saved through the dialog under a default name takes its number too.
+  WriteFileBytes(DatPath_ + "NewFile-02.c", "int c;\r\n");
+  const QString third = program("int d;");
+  EXPECT_EQ(third, DatPath_ + "NewFile-03");
   EXPECT_TRUE(ReadFileBytes(first).endsWith("int a;\r\n"));
   EXPECT_TRUE(ReadFileBytes(second).endsWith("int b;\r\n"));
+  EXPECT_EQ(ReadFileBytes(DatPath_ + "NewFile-02.c"), "int c;\r\n");
 }
 
 // --- C view of a flow page -----------------------------------------------------------------------

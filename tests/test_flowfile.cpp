@@ -542,20 +542,24 @@ TEST(PageFileNames, DefaultNamesAndTheFirstFreeNumber) {
   TestProgramDir dir(false);
   EXPECT_EQ(DefaultMainName(3), "NewFile-03");
   EXPECT_EQ(DefaultSubName(12), "SubFile-12");
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, kFlowExt), 0);
+  const QStringList flow = PageFileExts(false), code = PageFileExts(true);
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, flow), 0);
   WriteFileBytes(dir.file("NewFile-00.Qwf"), "x");
   WriteFileBytes(dir.file("NewFile-01.qwf"), "x");  // the extension in any case
   WriteFileBytes(dir.file("NewFile-02.c"), "x");    // another kind of file
   WriteFileBytes(dir.file("NewFile-03.Qwf"), "x");
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, kFlowExt), 2);
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path().chopped(1), 7, kFlowExt), 2);  // folder without the trailing '/'
-  // The C-Code style writes C files: only they take a number.
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, kCodeExt), 0);
-  WriteFileBytes(dir.file("NewFile-00.c"), "x");
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, flow), 2);
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path().chopped(1), 7, flow), 2);  // folder without the trailing '/'
+  // A C page is saved as a C file through the dialog, and under its bare
+  // default name by a build that saves it unasked: both take a number.
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, code), 0);
+  WriteFileBytes(dir.file("NewFile-00"), "x");
   WriteFileBytes(dir.file("NewFile-01.C"), "x");
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, kCodeExt), 3);
+  WriteFileBytes(dir.file("NewFile-03.bak"), "x");  // neither
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, code), 3);
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, flow), 2);  // a bare name is not a flow file
   for (int k = 0; k < 100; ++k) WriteFileBytes(dir.file(DefaultMainName(k) + ".Qwf"), "x");
-  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, kFlowExt), 7);
+  EXPECT_EQ(FirstFreeNewFileNo(dir.path(), 7, flow), 7);
 
   EXPECT_EQ(NewFileNoAfter("/p/NewFile-05.Qwf"), 6);
   EXPECT_EQ(NewFileNoAfter("/p/NewFile-x5.Qwf"), 1);
