@@ -49,7 +49,8 @@ const QString kFileError = QStringLiteral("File Error");
 // The pages as the build reaches them: the Main page and the current page are
 // page windows; the sub-programs are read from their files into documents.
 // An open sub-program page is built as it stands and closed afterwards, and
-// the Main page is read again from its file, as a build always did.
+// the Main page's blocks are read again from its file, as a build always did.
+// None of these reads touches the set-up the build is made with.
 class PageWindows : public CodeGen::PageAccess {
  public:
   CodeGen::PageRef Page(int page) override { return MainFrame ? MainFrame->PageSource(page) : CodeGen::PageRef{}; }
@@ -59,7 +60,7 @@ class PageWindows : public CodeGen::PageAccess {
       return true;
     }
     const QString path = SubProgramPath(fileName, MainFrame->ProgramFolder());
-    return !path.isEmpty() && LoadFlowDocument(path, doc, *MainFrame) == PageLoad::Loaded;
+    return !path.isEmpty() && LoadFlowDocument(path, doc, *MainFrame, LoadSetup::Keep) == PageLoad::Loaded;
   }
   void CloseSubProgram(int page) override { MainFrame->ClosePage(page); }
   bool ReloadMain() override { return MainFrame->ReloadMainPage(); }

@@ -235,6 +235,7 @@ void TfrmSetup::showEvent(QShowEvent* event) {
 }
 
 void TfrmSetup::FormShow() {
+  kept_ = BoardSetup;
   edtCmt->setText(SetupRec.cmt);
   lblCmt->setText(Msg(kMsgComment));
   PlaceCommentBox(lblCmt, edtCmt);
@@ -440,6 +441,16 @@ void TfrmSetup::btnOkClick() {
 
 void TfrmSetup::btnCancelClick() { done(mrCancel); }
 
+// The connector menu, the I2C box and Advanced Mode change the working set at
+// once, and showing decodes the set-up record into it: a Cancel returns to the
+// set-up in force before, so that nothing the dialog did reaches the next
+// build.
+void TfrmSetup::done(int result) {
+  if (result != mrOk && kept_) BoardSetup = *kept_;
+  kept_.reset();
+  TCommandDialog::done(result);
+}
+
 // The default set-up takes effect at once; a later Cancel keeps it.
 void TfrmSetup::btnDefClick() {
   if (AskSettingsBox(TfrmMsgBox::kSetupDefMode) != mrOk) return;
@@ -448,4 +459,5 @@ void TfrmSetup::btnDefClick() {
   else
     ApplyDefaultSetup(true);
   ShowSetup();
+  kept_ = BoardSetup;
 }

@@ -3,7 +3,10 @@
 // devices and modules, the sub-I/O chain, the MCU and the set-up comment of
 // the current program. It edits the set-up working set (core/SetupData.h)
 // directly; the connector menu and the default button act at once, OK writes
-// the rest and encodes SetupRec, Cancel writes nothing more.
+// the rest and encodes SetupRec. Cancel (Esc, the close box) puts the set-up
+// back as it was when the dialog opened, or as the default button made it.
+#include <optional>
+
 #include "blocks/CommandDialog.h"
 #include "core/SetupData.h"
 
@@ -76,6 +79,9 @@ class TfrmSetup : public TCommandDialog {
   void ckBnoClick();
   void pnlAdvDblClick();
 
+  // Every end but OK puts the set-up back.
+  void done(int result) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +95,8 @@ class TfrmSetup : public TCommandDialog {
   void SelectSlaveId(int id);
   void MakeMaster();  // a ticked option makes this board the master
   QList<QCheckBox*> OptionBoxes() const;
+  // The set-up a Cancel returns to, from the dialog's showing on.
+  std::optional<TBoardSetup> kept_;
 };
 
 extern TfrmSetup* frmSetup;

@@ -51,6 +51,8 @@ struct TSetupRec {
   int val2 = 0;
   int val3 = 0;
   QString cmt;
+
+  bool operator==(const TSetupRec&) const = default;
 };
 
 struct TBoardSetup {
@@ -61,4 +63,6 @@ struct TBoardSetup {
   int subIoId = 0;       // 0 master of the chain, 1..8 slave n
   int Mcu2620 = 0;       // 1 PIC18F2620, 0 PIC18F2520
   TSetupRec SetupRec;
+
+  bool operator==(const TBoardSetup&) const = default;
 };

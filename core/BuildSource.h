@@ -30,8 +30,8 @@ class PageAccess {
   // Called once the build is done with sub-program `page`: a page of that
   // number that is open closes, so a build leaves no sub-program page open.
   virtual void CloseSubProgram(int page) = 0;
-  // Makes the Main page current and reads it again from its file (and with it
-  // the file's set-up); false when the file was not read.
+  // Makes the Main page current and reads its blocks again from its file
+  // (the set-up in force stays); false when the file was not read.
   virtual bool ReloadMain() = 0;
 };
 
@@ -49,10 +49,10 @@ struct BuildFailure {
 };
 
 // Writes V_Type.h, fills `listing` with the whole program and saves it as
-// User.c in the build folder. Sets `userIntr` of `setup` from the Main page
-// first. `setup` is the set-up that reloading the Main page reads the file's
-// set-up into (the working set, for the page windows), so `user_main` is
-// emitted with the Main file's own set-up.
+// User.c in the build folder, every function and V_Type.h from the one
+// set-up `setup` (the program's, the Main program's set-up in force). Sets
+// `userIntr` of `setup` from the Main page first and changes nothing else of
+// it.
 // On a failure (a file not written, a sub-program not read) stops at once,
 // fills `failure` and returns false.
 bool GenerateBuildSource(PageAccess& pages, const BuildSettings& settings, TBoardSetup& setup, Listing& listing,

@@ -8,7 +8,7 @@
 
 namespace {
 
-void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc, TPageLoadFront& front) {
+void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageLoadFront& front) {
   if (mainFile) {
     SetupRec.cno = record.cno;
     SetupRec.cmt = record.cmt;
@@ -19,8 +19,6 @@ void TakeSetupRecord(const FlowRecord& record, bool mainFile, TPageDoc& doc, TPa
   const int val[3] = {record.val1, record.val2, record.val3};
   DecodeSetupVal(record.cno, val);
   if (const int wanted = SetupButtonAfterSetupRecord(); wanted != 0) front.ShowSetupButton(wanted > 0);
-  // Written by an older release: the next save writes the present layout.
-  if (!record.numberedZero) doc.Modified = true;
 }
 
 // A block line as a record; the document keeps of it what the kind has.
@@ -32,7 +30,9 @@ QWEAVE BlockOfRecord(const FlowRecord& r) {
 
 }  // namespace
 
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front, const PageLoadSteps& steps) {
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front, LoadSetup setup,
+                          const PageLoadSteps& steps) {
+  const bool takeSetup = setup == LoadSetup::Take;
   const QString file = FlowFileToOpen(path);
   FlowFileData data;
   const FlowReadResult read = ReadFlowFile(file, data);
@@ -46,27 +46,29 @@ PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& fr
   doc.Clear();
   doc.Path = path;
   doc.Modified = false;
-  front.ShowSetupButton(false);
-  if (ProductNo < 3) {
+  if (takeSetup) front.ShowSetupButton(false);
+  if (takeSetup && ProductNo < 3) {
     SetupFlags.useLcd = false;
     front.ShowLcdButton(false);
   }
   if (!AcceptFlowFile(data, [&front](const FileMessage& m) { return front.ShowFileMessage(m); }))
     return PageLoad::Declined;
 
-  if (data.isMain)
+  if (takeSetup && data.isMain)
     for (int k = 0; k < kConnCount; ++k)
       if (data.connNameSet[k]) ConnName[k] = data.connName[k];
   for (const FlowRecord& record : data.records) {
     if (record.isSetup()) {
-      TakeSetupRecord(record, data.isMain, doc, front);
+      if (takeSetup) TakeSetupRecord(record, data.isMain, front);
+      // Written by an older release: the next save writes the present layout.
+      if (!record.numberedZero) doc.Modified = true;
       continue;
     }
     doc.Append(BlockOfRecord(record));
-    if (SetFlagsForBlock(record)) front.ShowLcdButton(true);
+    if (takeSetup && SetFlagsForBlock(record)) front.ShowLcdButton(true);
   }
   if (steps.loaded) steps.loaded();
-  if (SetupButtonWantedByFlags()) front.ShowSetupButton(true);
+  if (takeSetup && SetupButtonWantedByFlags()) front.ShowSetupButton(true);
   if (const auto damaged = DamagedLinesMessage(file, data)) front.ShowFileMessage(*damaged);
   return PageLoad::Loaded;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Loading a flow-program file into a page document, with everything loading
-// does besides the page's blocks: the working set-up takes the file's set-up
-// record and the option flags its blocks turn on (a Main file also its
-// connector names), the main window's set-up and LCD buttons follow, and the
-// questions and warnings about the file are asked, both through the front that
-// the caller hands in. A page window creates its controls from the document
-// afterwards; the build reads sub-programs this way without any window.
+// does besides the page's blocks: the questions and warnings about the file
+// are asked through the front that the caller hands in, and a file loaded
+// into the Main page brings its set-up along: the working set-up takes the
+// file's set-up record and the option flags its blocks turn on (a Main file
+// also its connector names), and the main window's set-up and LCD buttons
+// follow. A page window creates its controls from the document afterwards;
+// the build reads sub-programs this way without any window.
 #include <functional>
 
 #include <QString>
@@ -14,6 +15,12 @@
 #include "core/PageDoc.h"
 
 enum class PageLoad { NotRead, Declined, Loaded };
+
+// Whether a load takes the file's set-up. The board has one set-up, the Main
+// program's: a file opened as the Main program brings it, while a
+// sub-program's file (whatever its title line says) and the build's reading
+// of the pages leave the program's set-up, comment and names as they are.
+enum class LoadSetup { Take, Keep };
 
 // What a page window does at the steps of loading, so that it happens in the
 // order a user sees it: every step may be left empty.
@@ -35,5 +42,5 @@ class TPageLoadFront {
 
 // `path` as a page names it (see FlowFileToOpen). A file of an older release
 // that is taken marks the document modified.
-PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front,
+PageLoad LoadFlowDocument(const QString& path, TPageDoc& doc, TPageLoadFront& front, LoadSetup setup,
                           const PageLoadSteps& steps = {});

@@ -186,6 +186,8 @@ class TfrmMain : public QMainWindow, public TMainFrame {
   void btnCLibClick();
   void mmSetupButtonClick();
   void btnSetupClick();
+  // After the set-up changed (OK, or the default set-up kept by Cancel).
+  void SetupChanged();
   // Where the set-up dialog of the given size (and size of its base panel) opens.
   QPoint SetupDialogPos(QSize dialog, QSize base) const;
   static QPoint SetupDialogPlace(QRect mainFrame, int clientHeight, int topBarHeight, int setupLeft, QSize dialog,

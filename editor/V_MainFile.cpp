@@ -21,6 +21,7 @@
 #include "platform/StatusBar.h"
 #include "core/CommonText.h"
 #include "core/Globals.h"
+#include "core/SetupData.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void TfrmMain::mmNewClick() {
   if (!ConfirmDiscard(CurPage, FlowStyle() ? kMaxPages - 1 : CurPage, kMsgDiscardChanges)) return;
   page->ShowPath(QString());
 
+  const TBoardSetup before = BoardSetup;
   DefaultSetup(NewResetsSetup());
 
   if (FlowStyle()) {
@@ -114,6 +116,9 @@ void TfrmMain::mmNewClick() {
   } else {
     WriteCodeTemplate();
   }
+  // A new sub-program keeps the Main program: the set-up it reset is a
+  // change of the Main program.
+  if (CurPage > 0 && !(BoardSetup == before)) SetupChanged();
   ShowPage(Page(CurPage));
 }
 

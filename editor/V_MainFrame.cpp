@@ -56,10 +56,12 @@ QPlainTextEdit* TfrmMain::PageCodeView(int page) const {
   return form ? form->memoCodeView : nullptr;
 }
 
+// The build reads the Main page again for its blocks; the set-up in force is
+// the one the build was made with, whatever the file holds.
 bool TfrmMain::ReloadMainPage() {
   CurPage = 0;
   TfrmProg* main = Page(0);
-  return main && main->LoadPage(main->Doc.Path);
+  return main && main->LoadPage(main->Doc.Path, LoadSetup::Keep);
 }
 
 void TfrmMain::ShowBuildPath(const QString& buildDir) { mmBuildPathName->setText(buildDir); }

@@ -242,13 +242,32 @@ void TfrmMain::mmSetupButtonClick() {
 }
 
 void TfrmMain::btnSetupClick() {
-  if (RunSetupDialog() != mrOk) return;
+  const TBoardSetup before = BoardSetup;
+  // A Cancel puts the set-up back, unless the default set-up was put in place.
+  if (RunSetupDialog() != mrOk && BoardSetup == before) return;
+  SetupChanged();
+}
+
+// The set-up belongs to the Main program: whatever page is current, the Main
+// page is marked modified, so that the next build saves it with the set-up it
+// is built for. The captions and C views of every open page are made again,
+// as they read the set-up.
+void TfrmMain::SetupChanged() {
   if (!mmQWeave->isChecked()) {
     RewriteCodeHeader();
     return;
   }
   ShowPaletteOptions();
-  if (TfrmProg* page = Page(CurPage)) page->SetModified(true);
+  const int current = CurPage;
+  for (int p = 0; p < kMaxPages; ++p) {
+    TfrmProg* page = Page(p);
+    if (!page) continue;
+    CurPage = p;  // a caption is read as on its own page
+    for (int i = 0; i < page->FlowCount(); ++i) page->RedrawBlock(i);
+    CurPage = current;
+    if (p > 0) FlowSourceChanged(page);
+  }
+  if (TfrmProg* main = Page(0)) main->SetModified(true);
 }
 
 QPoint TfrmMain::SetupDialogPlace(QRect mainFrame, int clientHeight, int topBarHeight, int setupLeft, QSize dialog,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PageDoc.h"
+#include "core/PageLoad.h"
 #include "core/QWeave.h"
 
 class QAction;
@@ -100,9 +101,12 @@ class TfrmProg : public QMdiSubWindow {
 
   // The page's flow-program file (V_ProgFile.cpp). SavePage writes the page
   // to `path`; LoadPage replaces the blocks by those of the file (".Qwf" is
-  // added to a path without extension). Both return false on failure.
+  // added to a path without extension). Both return false on failure. A file
+  // loaded into the Main page brings its set-up along, one loaded into a sub
+  // page never does (core/PageLoad.h).
   bool SavePage(const QString& path);
   bool LoadPage(const QString& path);
+  bool LoadPage(const QString& path, LoadSetup setup);
 
   // Placing, removing and copying blocks (V_ProgEdit.cpp).
   bool CanInsert(int p, int kind) const;

@@ -37,7 +37,9 @@ bool TfrmProg::SavePage(const QString& path) {
   return true;
 }
 
-bool TfrmProg::LoadPage(const QString& path) {
+bool TfrmProg::LoadPage(const QString& path) { return LoadPage(path, Tag == 0 ? LoadSetup::Take : LoadSetup::Keep); }
+
+bool TfrmProg::LoadPage(const QString& path, LoadSetup setup) {
   TPageDoc doc;
   std::optional<TPageBusy> busy;
   PageLoadSteps steps;
@@ -58,5 +60,5 @@ bool TfrmProg::LoadPage(const QString& path) {
     ShowBlockPos(BlockCount() - 1);
     if (doc.Modified) SetModified(true);
   };
-  return LoadFlowDocument(path, doc, *frmMain, steps) == PageLoad::Loaded;
+  return LoadFlowDocument(path, doc, *frmMain, setup, steps) == PageLoad::Loaded;
 }

@@ -42,8 +42,9 @@ class TMainFrame : public TPageLoadFront {
   virtual QPlainTextEdit* PageCodeView(int page) const = 0;
   // Closes a sub-program page (the Main page stays).
   virtual void ClosePage(int page) = 0;
-  // Makes the Main page current and reads it again from its file; false when
-  // there is no Main page or the file was not read.
+  // Makes the Main page current and reads its blocks again from its file,
+  // leaving the set-up in force as it is; false when there is no Main page or
+  // the file was not read.
   virtual bool ReloadMainPage() = 0;
 
   // Build and set-up.

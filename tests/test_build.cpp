@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,11 +17,17 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/SetupCodec.h"
 #include "blocks/V_Build.h"
+#include "blocks/V_Setup.h"
 #include "blocks/V_SubProg.h"
+#include "blocks/V_Variable.h"
+#include "core/DefaultSetup.h"
+#include "editor/BlockButton.h"
 #include "core/FileNames.h"
+#include "core/FlowFile.h"
 #include "core/Settings.h"
 #include "editor/PageWidgets.h"
 #include "editor/PaletteButton.h"
@@ -54,6 +61,9 @@ class BuildTest : public MainWindowTest {
       if (Msg(n).isEmpty()) MsgTbl[0][n] = MsgTbl[1][n] = QString::fromLatin1(text);
     Mcu2620 = 1;
     BuildJob = 0;
+    // The board has its LCD: the programs below show lines on it.
+    SetupFlags.useLcd = true;
+    EncodeSetupVal();
     buildDir_ = dir_->path() + "Build/Build_V190617/";
     BatFile_ = buildDir_ + "BuildPath.Bat";
     DatPath_ = dir_->path() + "User_HX9P/";
@@ -104,6 +114,100 @@ class BuildTest : public MainWindowTest {
   }
 
   static void ClickOk(TfrmBuild* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }
+
+  // A sub-program file saved from page `page` with the set-up in force; the
+  // Main page is current again afterwards.
+  void SavedSub(int page, const QString& name, const std::function<void(TfrmProg*)>& fill) {
+    main_->OpenPage(page);
+    fill(ProgPages[page]);
+    EXPECT_TRUE(ProgPages[page]->SavePage(DatPath_ + name));
+    main_->ClosePage(page);
+    main_->ShowPage(MainPage());
+  }
+
+  // Runs the set-up dialog from the main window's set-up button; `act` works
+  // the dialog and ends it. The question before a default set-up is answered
+  // Yes.
+  void SetUpDialog(const std::function<void(TfrmSetup*)>& act) {
+    SetModalHandler([&](QWidget* form) -> int {
+      if (form == frmMsgBox) {
+        QTest::mouseClick(frmMsgBox->btnOk, Qt::LeftButton);
+        return frmMsgBox->result();
+      }
+      act(frmSetup);
+      return frmSetup->result();
+    });
+    main_->btnSetupClick();
+    SetModalHandler(nullptr);
+  }
+  // A choice of connector i's menu in the set-up dialog.
+  static void Choose(TfrmSetup* d, int i, QAction* item) {
+    QTest::mouseRelease(d->pnlCN[i], Qt::LeftButton);
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->objectName().toStdString();
+    item->trigger();
+    d->ppCnMenu->hide();
+  }
+  static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+  static void Ok(TfrmSetup* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }
+  static void Cancel(TfrmSetup* d) { QTest::mouseClick(d->btnCancel, Qt::LeftButton); }
+
+  // An empty Main page, no sub page open, the board in its default set-up
+  // with its LCD.
+  void StartAgain() {
+    main_->ShowPage(MainPage());
+    main_->ResetPages();
+    ResetBoardSetup(BoardSetup, ProductNo);
+    SetupFlags.useLcd = true;
+    EncodeSetupVal();
+  }
+
+  // A program the user left as `prepare` leaves it, built twice without a
+  // change: both builds write the same V_Type.h and User.c, the two describe
+  // the same board, and the set-up in force is the same after the builds.
+  struct OneSetUp {
+    const char* name;
+    std::function<void()> prepare;
+    QStringList defines;  // lines V_Type.h holds
+    QStringList code;     // texts User.c holds
+    QStringList absent;   // lines V_Type.h does not hold
+  };
+  void ExpectOneSetUp(const OneSetUp& c) {
+    SCOPED_TRACE(c.name);
+    StartAgain();
+    c.prepare();
+    const TBoardSetup before = BoardSetup;
+    QByteArray typeH, userC;
+    for (int build = 1; build <= 2; ++build) {
+      ClearBoxes();
+      Build([](TfrmBuild* d) { ClickOk(d); });
+      EXPECT_TRUE(BoxShown("Complete!")) << build << BoxText(Msg(44)).toStdString();
+      const QByteArray t = ReadFileBytes(buildDir_ + "V_Type.h");
+      const QByteArray u = ReadFileBytes(buildDir_ + "User.c");
+      const QStringList missing = MissingDefines(u, t);
+      EXPECT_TRUE(missing.isEmpty()) << build << ": " << missing.join(", ").toStdString();
+      EXPECT_TRUE(BoardSetup == before) << build << " set-up record " << SetupRec.val1 << "-" << SetupRec.val2 << "-"
+                                        << SetupRec.val3 << "," << SetupRec.cmt.toStdString();
+      // The Main program's file holds the set-up it was built with.
+      FlowFileData saved;
+      ASSERT_EQ(ReadFlowFile(MainPage()->Doc.Path, saved), FlowReadResult::Ok) << build;
+      const auto record = std::find_if(saved.records.begin(), saved.records.end(),
+                                       [](const FlowRecord& r) { return r.isSetup(); });
+      ASSERT_NE(record, saved.records.end()) << build;
+      EXPECT_EQ(std::tie(record->val1, record->val2, record->val3, record->cmt),
+                std::tie(SetupRec.val1, SetupRec.val2, SetupRec.val3, SetupRec.cmt))
+          << build;
+      if (build == 1) {
+        typeH = t;
+        userC = u;
+      } else {
+        EXPECT_EQ(t, typeH);
+        EXPECT_EQ(u, userC);
+      }
+    }
+    for (const QString& line : c.defines) EXPECT_TRUE(typeH.contains(ToAnsi(line + "\r\n"))) << line.toStdString();
+    for (const QString& line : c.absent) EXPECT_FALSE(typeH.contains(ToAnsi(line + "\r\n"))) << line.toStdString();
+    for (const QString& text : c.code) EXPECT_TRUE(FromAnsi(userC).contains(text)) << text.toStdString();
+  }
 
   bool BoxShown(const QString& caption) const {
     for (const auto& b : Boxes())
@@ -890,6 +994,238 @@ TEST_F(BuildTest, SourceHeaderOfANewCodePage) {
   EXPECT_TRUE(lines[2].startsWith("// Build:" + main_->windowTitle() + " - [ Build_V190617 ]"));
   frmBuild->AddCodeLine(0, "// Program Name : ", MainPage()->memoCode);
   EXPECT_TRUE(MainPage()->memoCode->toPlainText().endsWith("\n// Program Name : "));
+}
+
+
+// ---------------------------------------------------------------------------
+// One set-up for the whole build
+
+int Var(int target, int relation, int operand, int arith) {
+  return target * 10000 + relation * 1000 + operand * 10 + arith;
+}
+
+void CloseIf(TfrmProg* page) { page->CreateBlock(page->BlockCount(), kEnd, kEndOfIf); }
+
+// The board has one set-up, the Main program's: what the user does with sub
+// pages and their files never changes it, and a change made on a sub page is
+// a change of the Main program that the build saves.
+TEST_F(BuildTest, SubPagesAndTheirFilesLeaveTheProgramsSetUpAlone) {
+  const auto wait = [this](TfrmProg* p) { Add(p, kWait, kWait, 100); };
+  const OneSetUp cases[] = {
+      {"a called sub-program looked at",
+       [&] {
+         SavedSub(1, "Sub.Qwf", wait);  // with the default set-up
+         ConnMode[2] = kModeOutL;
+         EncodeSetupVal();
+         SavedMain("Main.Qwf", [&](TfrmProg* p) {
+           Add(p, kOut, kOut, 2, 1);
+           Add(p, kSubCall, 9, 1, 0, 0, "Sub");
+         });
+         ASSERT_TRUE(main_->LoadSubProgram(1, "Sub"));  // opened through its call
+         main_->ShowPage(MainPage());
+       },
+       {"#define CN3_OUT"},
+       {"set_Lat(CN3, HIGH);"}},
+      {"the set-up changed while a sub page is current",
+       [&] {
+         SavedSub(1, "Sub.Qwf", wait);
+         SavedMain("Main.Qwf", [&](TfrmProg* p) { Add(p, kSubCall, 9, 1, 0, 0, "Sub"); });
+         ASSERT_TRUE(main_->LoadSubProgram(1, "Sub"));
+         ASSERT_EQ(CurPage, 1);
+         SetUpDialog([](TfrmSetup* d) {
+           Choose(d, 2, d->ppOutL);
+           Ok(d);
+         });
+         EXPECT_TRUE(MainPage()->Modified);
+         Add(ProgPages[1], kOut, kOut, 2, 1);
+         ProgPages[1]->SetModified(true);
+       },
+       {"#define CN3_OUT"},
+       {"set_Lat(CN3, HIGH);"}},
+      {"the default set-up kept by Cancel",
+       [&] {
+         ConnMode[2] = kModeThermistor;
+         ConnName[2] = "Thermistor";
+         EncodeSetupVal();
+         SavedMain("Hot.Qwf", [&](TfrmProg* p) {
+           Add(p, kIf, 14, 50, 21);
+           Add(p, kOut, kOut, 8, 1);
+           CloseIf(p);
+         });
+         SetUpDialog([](TfrmSetup* d) {
+           QTest::mouseClick(d->btnDef, Qt::LeftButton);
+           Cancel(d);
+         });
+         EXPECT_EQ(ConnMode[2], kModeInput);
+         EXPECT_TRUE(MainPage()->Modified);
+       },
+       {"#define CN9_OUT"},
+       {"if (gAD[CN3] > 511) {", "set_Lat(CN9, HIGH);"},
+       {"#define CN3_THM"}},
+      {"a sub-program saved with a set-up of its own",
+       [&] {
+         ConnMode[2] = kModeThermistor;
+         EncodeSetupVal();
+         SavedSub(1, "Hot.Qwf", [&](TfrmProg* p) {
+           Add(p, kIf, 14, 50, 21);
+           Add(p, kWait, kWait, 10);
+           CloseIf(p);
+         });
+         ConnMode[2] = kModeInput;
+         EncodeSetupVal();
+         SavedMain("Main.Qwf", [&](TfrmProg* p) { Add(p, kSubCall, 9, 1, 0, 0, "Hot"); });
+       },
+       {},
+       {"void user_sub_1(void)", "if (gAD[CN3] > 511) {"},
+       {"#define CN3_THM"}},
+      {"a file titled Main opened into a sub page",
+       [&] {
+         // A file saved from a Main page, with a set-up, comment and names of its own.
+         ConnMode[2] = kModeThermistor;
+         ConnName[2] = "Hot";
+         SetupRec.cmt = "other";
+         EncodeSetupVal();
+         SavedMain("Other.Qwf", wait);
+         MainPage()->ClearPage();
+         ConnMode[2] = kModeOutL;
+         ConnName[2] = "Lamp";
+         SetupRec.cmt = "robot";
+         EncodeSetupVal();
+         SavedMain("Robot.Qwf", [&](TfrmProg* p) {
+           Add(p, kOut, kOut, 2, 1);
+           Add(p, kSubCall, 9, 1, 0, 0, "Other");
+         });
+         main_->OpenPage(1);
+         ASSERT_EQ(CurPage, 1);
+         SetFileDialogHandler([&](const FileDialogCall&) { return DatPath_ + "Other.Qwf"; });
+         main_->mmOpenClick();
+         SetFileDialogHandler(nullptr);
+         ASSERT_EQ(ProgPages[1]->BlockCount(), 1);
+         EXPECT_EQ(SetupRec.cmt, "robot");
+         EXPECT_EQ(ConnName[2], "Lamp");
+         main_->ShowPage(MainPage());
+       },
+       {"#define CN3_OUT"},
+       {"// SetupVal:110111-110000-000004,cmt:robot", "// CN03:Lamp", "set_Lat(CN3, HIGH);"}},
+      {"New on a sub page",
+       [&] {
+         ConnMode[2] = kModeThermistor;
+         EncodeSetupVal();
+         SavedMain("Main.Qwf", [&](TfrmProg* p) {
+           Add(p, kOut, kOut, 8, 1);
+           Add(p, kSubCall, 9, 1, 0, 0, "Sub");
+         });
+         SavedSub(1, "Sub.Qwf", wait);
+         ASSERT_TRUE(main_->LoadSubProgram(1, "Sub"));
+         SetupDef = 1;
+         main_->mmNewClick();  // the default set-up, with reset
+         EXPECT_EQ(ConnMode[2], kModeInput);
+         EXPECT_TRUE(MainPage()->Modified);
+         main_->ClosePage(1);  // the new page is left unsaved
+         main_->ShowPage(MainPage());
+       },
+       {"#define CN9_OUT"},
+       {"set_Lat(CN9, HIGH);"},
+       {"#define CN3_THM"}},
+  };
+  for (const OneSetUp& c : cases) ExpectOneSetUp(c);
+}
+
+// Cancel leaves the set-up, the names and the next build as they were before
+// the dialog opened, also after the choices that act at once.
+TEST_F(BuildTest, CancelOfTheSetUpDialogLeavesTheNextBuildAsItWas) {
+  // The dialog is cancelled after `act` on a program saved as it stands.
+  const auto cancelled = [this](const std::function<void(TfrmSetup*)>& act) {
+    SavedMain("Main.Qwf", [&](TfrmProg* p) {
+      Add(p, kIf, 14, 50, 21);
+      Add(p, kWait, kWait, 10);
+      CloseIf(p);
+    });
+    const TBoardSetup before = BoardSetup;
+    SetUpDialog([&](TfrmSetup* d) {
+      act(d);
+      Cancel(d);
+    });
+    EXPECT_TRUE(BoardSetup == before);
+    EXPECT_FALSE(MainPage()->Modified);
+  };
+  const OneSetUp cases[] = {
+      {"a connector made a thermistor",
+       [&] { cancelled([](TfrmSetup* d) { Choose(d, 2, d->ppTherm); }); },
+       {},
+       {"if (gAD[CN3] > 511) {"},
+       {"#define CN3_THM"}},
+      {"the I2C box of a slave unticked",
+       [&] {
+         SetupFlags.adv = true;
+         SetupFlags.useLcd = false;
+         subIoOn = true;
+         subIoId = 3;
+         SetupRec.cno = 8;
+         EncodeSetupVal();
+         cancelled([](TfrmSetup* d) { Tick(d->ckID); });
+       },
+       {"#define I2C_SLV", "#define SUB_ADRS\t0x34"},
+       {},
+       {"#define USE_SUBIO"}},
+      {"Advanced Mode off and on",
+       [&] {
+         SetupFlags.adv = true;
+         SetupFlags.useNB120 = true;
+         SetupFlags.useVXK5830 = true;
+         EncodeSetupVal();
+         cancelled([](TfrmSetup* d) {
+           Tick(d->ckAdv);
+           Tick(d->ckAdv);
+         });
+       },
+       {"#define USE_NB120", "#define USE_VXK5830"},
+       {"stt_vxk5830();"}},
+  };
+  for (const OneSetUp& c : cases) ExpectOneSetUp(c);
+}
+
+// After set-up OK the captions of every open page read the blocks as the new
+// set-up does, as the pages read from their files would show them.
+TEST_F(BuildTest, SetUpOkRedrawsTheCaptionsOfEveryOpenPage) {
+  SetupFlags.adv = true;
+  EncodeSetupVal();
+  SavedSub(1, "Watch.Qwf", [&](TfrmProg* p) {
+    Add(p, kIf, 14, 50, 21);
+    CloseIf(p);
+  });
+  SavedMain("Robot.Qwf", [&](TfrmProg* p) {
+    Add(p, kIf, 14, 50, 21);
+    CloseIf(p);
+    Add(p, kVar, kVar, Var(0, 0, 40, 0), 0);
+    Add(p, kIf, 15, 90010);
+    CloseIf(p);
+    Add(p, kSubCall, 9, 1, 0, 0, "Watch");
+  });
+  ASSERT_TRUE(MainPage()->LoadPage(DatPath_ + "Robot.Qwf"));  // the pages as their files show them
+  ASSERT_TRUE(main_->LoadSubProgram(1, "Watch"));
+  Pump();
+  const auto caption = [](TfrmProg* page, int i) { return page->Controls[i].btnCmd->text(); };
+  ASSERT_EQ(caption(MainPage(), 0), "CN3 > 50%");
+  SetUpDialog([](TfrmSetup* d) {
+    Choose(d, 2, d->ppTherm);
+    Choose(d, 9, d->ppPingInput);
+    Tick(d->ckHmc);
+    Ok(d);
+  });
+  const auto expectSetUpCaptions = [&] {
+    EXPECT_EQ(caption(MainPage(), 0), QString::fromUtf8("CN3 > 50℃"));
+    EXPECT_EQ(caption(MainPage(), 2), "A = CN10:PING");
+    EXPECT_TRUE(caption(MainPage(), 3).startsWith("Dir(HMC) ==")) << caption(MainPage(), 3).toStdString();
+  };
+  expectSetUpCaptions();
+  EXPECT_EQ(caption(ProgPages[1], 0), QString::fromUtf8("CN3 > 50℃"));
+
+  // The build reads the Main page again: it looks the same.
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!"));
+  Pump();
+  expectSetUpCaptions();
 }
 
 }  // namespace

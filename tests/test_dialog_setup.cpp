@@ -417,7 +417,7 @@ TEST_F(SetupDialogTest, AdvancedModeSwitchStartsTheOptionsFromNothing) {
   });
 }
 
-TEST_F(SetupDialogTest, CancelWritesNothingButTheMenuChoices) {
+TEST_F(SetupDialogTest, CancelLeavesTheSetUpAsItWas) {
   SetupRec = TSetupRec{.cno = 7, .val1 = 111111, .val2 = 110010, .val3 = 1, .cmt = "old"};
   const std::array<int, 3> before = Values();
   const int result = Show([&](TfrmSetup& d) {
@@ -432,8 +432,7 @@ TEST_F(SetupDialogTest, CancelWritesNothingButTheMenuChoices) {
   EXPECT_EQ(SetupRec.cmt, "old");
   EXPECT_EQ(ConnName[0], "N1");
   EXPECT_FALSE(SetupFlags.usePixy);
-  EXPECT_EQ(ConnMode[3], kModeOutL);  // the menu acted at once
-  // The next showing decodes the modes again from the set-up record.
+  EXPECT_EQ(ConnMode[3], kModeInput);  // the menu's choice is undone too
   Show([&](TfrmSetup& d) {
     EXPECT_EQ(ConnMode[3], kModeInput);
     EXPECT_EQ(d.pnlCN[3]->text(), "Input");

@@ -218,23 +218,32 @@ TEST_F(PageFileTest, SetUpLineOfMainAndSubFiles) {
   TSetupRec own = Plain();
   own.val2 = 333332;  // CN7..CN10 PING, adv, sub-I/O 2
   own.cmt = "sub";
-  const QString sub = WriteFile("Sub", false, {{kWait, kWait, 100, 0, 0, ""}}, own);
   SetupRec = Plain();
   SetupRec.cmt = "main";
   SetupDef = 1;
-  TfrmProg* page = OpenSub(2);
-  ASSERT_TRUE(page->LoadPage(sub));
-  EXPECT_EQ(SetupRec.val2, 110000);  // a sub-program's set-up does not replace the record
-  EXPECT_EQ(SetupRec.cmt, "main");
-  EXPECT_EQ(ConnMode[6], kModePing);  // but it is decoded into the working set
-  EXPECT_TRUE(SetupFlags.adv);
-  EXPECT_TRUE(main_->mmSetupButton->isChecked());  // adv asks for the set-up button
-  EXPECT_FALSE(ConnName[0] == "N1");                // names only from a Main file
+  main_->ShowSetupButton(false);
+  // A file opened into a sub page brings none of its set-up, whatever its
+  // title line says: not the record, not the connectors, names or options,
+  // nor the options its blocks would turn on.
+  for (const bool mainTitle : {false, true}) {
+    const QString sub = WriteFile(mainTitle ? "Titled" : "Sub", mainTitle, {{kLcd, kLcd, 1, 0, 0, "x"}}, own);
+    TfrmProg* page = OpenSub(2);
+    ASSERT_TRUE(page->LoadPage(sub)) << mainTitle;
+    EXPECT_EQ(page->BlockCount(), 1) << mainTitle;
+    EXPECT_EQ(SetupRec.val2, 110000) << mainTitle;
+    EXPECT_EQ(SetupRec.cmt, "main") << mainTitle;
+    EXPECT_EQ(ConnMode[6], kModeOutL) << mainTitle;
+    EXPECT_FALSE(SetupFlags.adv) << mainTitle;
+    EXPECT_FALSE(SetupFlags.useLcd) << mainTitle;
+    EXPECT_FALSE(main_->mmSetupButton->isChecked()) << mainTitle;
+    EXPECT_TRUE(ConnName[0].isEmpty()) << mainTitle;
+  }
 
   const QString main = WriteFile("Main", true, {{kOut, kOut, 1, 1, 0, ""}}, own);
   ASSERT_TRUE(MainPage()->LoadPage(main));
   EXPECT_EQ(SetupRec.val2, 333332);
   EXPECT_EQ(SetupRec.cmt, "sub");
+  EXPECT_EQ(ConnMode[6], kModePing);
   EXPECT_EQ(ConnName[9], "N10");
   EXPECT_TRUE(main_->mmSetupButton->isChecked());
   EXPECT_FALSE(MainPage()->Modified);
@@ -270,7 +279,7 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
   main_->btnLcd->hide();
 
   TPageDoc doc;
-  ASSERT_EQ(LoadFlowDocument(work_ + "Doc", doc, *main_), PageLoad::Loaded);
+  ASSERT_EQ(LoadFlowDocument(work_ + "Doc", doc, *main_, LoadSetup::Take), PageLoad::Loaded);
   EXPECT_EQ(doc.Path, work_ + "Doc");
   EXPECT_TRUE(doc.Modified);
   struct Expected {
@@ -298,13 +307,13 @@ TEST_F(PageFileTest, FlowFileLoadsIntoADocumentWithoutAPageWindow) {
   // A file that is not read leaves the document as it was; a declined older
   // file leaves it empty.
   WriteFileBytes(work_ + "Junk.Qwf", "no title\r\n");
-  EXPECT_EQ(LoadFlowDocument(work_ + "Junk", doc, *main_), PageLoad::NotRead);
-  EXPECT_EQ(LoadFlowDocument(work_ + "Missing", doc, *main_), PageLoad::NotRead);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Junk", doc, *main_, LoadSetup::Take), PageLoad::NotRead);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Missing", doc, *main_, LoadSetup::Take), PageLoad::NotRead);
   EXPECT_EQ(doc.Count(), 5);
   WriteFileBytes(work_ + "Older.Qwf", "Title:Sub-4 [ Older ] Q-Weave [ Ver.20130101 ]\r\n"
                                       "[0001]:sno:29,cno:29,val:000250-000000,cmt:\r\n");
   QueueAnswer(IDNO);
-  EXPECT_EQ(LoadFlowDocument(work_ + "Older", doc, *main_), PageLoad::Declined);
+  EXPECT_EQ(LoadFlowDocument(work_ + "Older", doc, *main_, LoadSetup::Take), PageLoad::Declined);
   EXPECT_EQ(doc.Count(), 0);
 }
 
@@ -780,7 +789,13 @@ TEST_F(PageFileTest, CommandsShowThePageTheyWorkOn) {
       {"Open into a sub page", 2, 2, [&] { dialogAnswer_ = turn, QTest::mouseClick(main_->btnOpen, Qt::LeftButton); }},
       {"Open into the Main page", 0, 0, [&] { dialogAnswer_ = turn, QTest::mouseClick(main_->btnOpen, Qt::LeftButton); }},
       {"New on a sub page", 2, 2, [&] { QTest::mouseClick(main_->btnNew, Qt::LeftButton); }},
-      {"New on the Main page", 0, 0, [&] { QTest::mouseClick(main_->btnNew, Qt::LeftButton); }},
+      // The set-up that New on the sub page reset changed the Main program:
+      // New on the Main page asks before it discards it.
+      {"New on the Main page", 0, 0,
+       [&] {
+         QueueAnswer(IDYES);
+         QTest::mouseClick(main_->btnNew, Qt::LeftButton);
+       }},
       {"Window menu entry of a minimised page", 2, 1, [&] { windowEntry(2); }},
       {"Window menu entry of the Main page", 0, 2, [&] { windowEntry(0); }},
       {"C-Code style", 0, 1, [&] { main_->mmCode->trigger(); }},

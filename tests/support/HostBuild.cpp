@@ -1,8 +1,12 @@
 #include "tests/support/HostBuild.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "tests/support/TestEnv.h"
@@ -15,6 +19,47 @@ bool CopyBuildFolder(const QString& folder) {
     if (!QFile::copy(source.filePath(name), folder + "/" + name)) return false;
   }
   return true;
+}
+
+QStringList MissingDefines(const QByteArray& userC, const QByteArray& typeH) {
+  QSet<QString> defined;
+  for (const QString& line : QString::fromLatin1(typeH).split(QStringLiteral("\r\n")))
+    if (line.startsWith(QLatin1String("#define "))) defined << line.mid(8).section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+  // A use, by the text it calls, and the defines that serve it (%1: the CN number).
+  struct Use {
+    const char* call;
+    QStringList defines;
+  };
+  const Use uses[] = {
+      {R"(\b[sg]et_Lat\(CN(\d+))", {"CN%1_OUT", "CN%1_OUTH"}},
+      {R"(\bcn(\d+)_servo\()", {"CN%1_SERVO"}},
+      {R"(\bget_temp\(gAD\[CN(\d+)\]\))", {"CN%1_THM"}},
+      {R"(\bget_ping\(CN(\d+)\))", {"PING_CN%1"}},
+      {R"(\blcd_\w+\()", {"USE_LCD"}},
+      {R"(\bpwm_out\(|\bgPwm\[)", {"USE_MCB"}},
+      {R"(\b[sg]et_Uss\()", {"USE_USS"}},
+      {R"(\b\w+_vxk5830\()", {"USE_VXK5830"}},
+      {R"(pixy\w*\()", {"USE_PIXY"}},
+      {R"(\b\w+_hmc\()", {"USE_HMC"}},
+      {R"(\b\w+_dir\()", {"USE_DIR"}},
+      {R"(\b\w+_bno\()", {"USE_BNO"}},
+      {R"(\bsub_io_\w+\()", {"USE_SUBIO"}},
+  };
+  QStringList missing;
+  for (const QString& line : QString::fromLatin1(userC).split(QStringLiteral("\r\n"))) {
+    if (line.trimmed().startsWith(QLatin1String("//"))) continue;
+    for (const Use& use : uses) {
+      auto matches = QRegularExpression(QString::fromLatin1(use.call)).globalMatch(line);
+      while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        QStringList wanted;
+        for (const QString& d : use.defines) wanted << (d.contains(QLatin1String("%1")) ? d.arg(m.captured(1)) : d);
+        if (std::none_of(wanted.begin(), wanted.end(), [&](const QString& d) { return defined.contains(d); }))
+          missing << wanted.join(QStringLiteral(" / "));
+      }
+    }
+  }
+  return missing;
 }
 
 HostBuildResult RunBuildScript(const QString& folder, const QString& script) {

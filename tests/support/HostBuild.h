@@ -24,6 +24,11 @@ HostBuildResult RunBuildScript(const QString& folder, const QString& script = QS
 // build folder and builds them.
 HostBuildResult HostCompile(const QByteArray& userC, const QStringList& defines = {QStringLiteral("#define MCU_2620")});
 
+// What the connectors and devices that User.c calls ask of V_Type.h and it
+// lacks: one entry per use, its define ("CN3_OUT / CN3_OUTH" where either
+// serves). Empty when the two files describe the same board.
+QStringList MissingDefines(const QByteArray& userC, const QByteArray& typeH);
+
 // Parses Intel HEX text: false on a malformed record, a wrong checksum or a
 // missing end-of-file record. `memory` gets the data by absolute address.
 bool ParseIntelHex(const QByteArray& hex, std::map<unsigned, unsigned char>* memory = nullptr,

@@ -2,7 +2,7 @@
 // Title: Main - [ Calls ]
 // Build:VELMOR Q-Weave for HX9P  [ Ver.20190706 ] - [ Build_V190617 ]
 //--------------------------------------------------------------------------------
-// SetupVal:111111-110000-000000,cmt:
+// SetupVal:111111-110000-000004,cmt:
 // CN01:Ball
 // CN02:Line
 // CN03:L-Touch
