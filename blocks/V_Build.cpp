@@ -77,6 +77,12 @@ QString FirstLine(const QString& path) {
   return FromAnsi(line);
 }
 
+// The first line of the list of blocks that do not fit the set-up.
+QString MisfitHeading() {
+  return LangNo == 0 ? QString::fromUtf8("次のブロックは I/O 設定に合っていません (ページ 行: 必要な設定):")
+                     : QStringLiteral("These blocks do not fit the I/O setup (page row: what they need):");
+}
+
 void ShowListing(QPlainTextEdit* memo, const CodeGen::Listing& listing) {
   const int scroll = memo->verticalScrollBar()->value();
   memo->setPlainText(listing.Text());
@@ -229,6 +235,7 @@ void TfrmBuild::btnOkClick() {
   }
   SetBuilding(true);
   QDir::setCurrent(DatPath_);
+  misfits_ = 0;
 
   const bool generated = FlowStyle() ? GenerateBuildSource() : CopyCodeSource(memoBuild);
   const bool good = generated && RunBuild();
@@ -319,7 +326,14 @@ bool TfrmBuild::RunBuild() {
       copyFailure = source;
     good = copyFailure.isEmpty();
   }
-  if (good) {
+  if (good && misfits_ > 0) {
+    // Built, but not for the board as it is set up.
+    HexReady = 1;
+    const QString note = LangNo == 0 ? QString::fromUtf8("ただし、I/O 設定に合わないブロックが %1 個あります。")
+                                     : QStringLiteral("But %1 blocks do not fit the I/O setup.");
+    AppMessageBox(Msg(kMsgBuildDone) + QStringLiteral("\r\n") + note.arg(misfits_), QStringLiteral("Warning!"),
+                  MB_OK | MB_ICONWARNING);
+  } else if (good) {
     HexReady = 1;
     AppMessageBox(Msg(kMsgBuildDone), QStringLiteral("Complete!"), MB_OK | MB_ICONINFORMATION);
   } else {
@@ -439,15 +453,37 @@ bool TfrmBuild::GenerateBuildSource() {
   settings.powerOnRun = ckPwrOnRun->isChecked();
   settings.curPage = CurPage;
   settings.productNo = ProductNo;
+  QStringList misfitLines;
+  settings.goOnWithMisfits = [&](const std::vector<SetupMisfit>& misfits) {
+    for (const SetupMisfit& misfit : misfits) misfitLines << SetupMisfitLine(misfit);
+    misfits_ = static_cast<int>(misfits.size());
+    return GoOnWithMisfits(misfits_, misfitLines);
+  };
   CodeGen::Listing listing(true, TAB_Spc_);
   CodeGen::BuildFailure failure;
   const bool ok = CodeGen::GenerateBuildSource(pages, settings, BoardSetup, listing, failure);
   memoBuild->setPlainText(listing.Text());
-  if (!ok) {
+  if (failure.cancelled) {
+    memoErr->setPlainText(MisfitHeading() + QLatin1Char('\n') + misfitLines.join(QLatin1Char('\n')));
+  } else if (!ok) {
     ShowFailure(failure.text);
     memoErr->setPlainText(failure.text);
   }
   return ok;
+}
+
+bool TfrmBuild::GoOnWithMisfits(int count, const QStringList& lines) {
+  // The box names the first blocks; the error pane lists them all when the
+  // build is stopped.
+  constexpr int kShown = 15;
+  QString text = MisfitHeading() + QStringLiteral("\r\n") + lines.mid(0, kShown).join(QStringLiteral("\r\n"));
+  if (count > kShown) {
+    const QString more = LangNo == 0 ? QString::fromUtf8("... ほか %1 個") : QStringLiteral("... and %1 more");
+    text += QStringLiteral("\r\n") + more.arg(count - kShown);
+  }
+  text += QStringLiteral("\r\n\r\n") + (LangNo == 0 ? QString::fromUtf8("このままビルドしますか？「いいえ」でビルドを中止します。")
+                                                   : QStringLiteral("Build them as they stand? \"No\" stops the build."));
+  return AppMessageBox(text, Msg(kMsgAttention), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void TfrmBuild::GenerateFlowSource(QPlainTextEdit* memo) {

@@ -5,6 +5,7 @@
 // the page windows' C views and new C-Code pages.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -67,7 +68,9 @@ class TfrmBuild : public QDialog {
   // the source header is written there).
   void GenerateFlowSource(QPlainTextEdit* memo);
   // The whole build into memoBuild; false (after telling the user) when a
-  // file could not be written or a called sub-program could not be read.
+  // file could not be written or a called sub-program could not be read, or
+  // when the user stopped the build at the question about blocks that do not
+  // fit the set-up (the error pane then lists them all).
   bool GenerateBuildSource();
   void WriteSourceHeader(QPlainTextEdit* memo);
   void AddCodeLine(int level, const QString& text, QPlainTextEdit* memo);
@@ -91,7 +94,10 @@ class TfrmBuild : public QDialog {
   void ShowFailure(const QString& text);
   void LoadErrorPane(const QString& path, bool toolOutput);
   QString DefaultBuildDir() const;
+  // Asks whether blocks that do not fit the set-up are built as they stand.
+  bool GoOnWithMisfits(int count, const QStringList& lines);
   bool building_ = false;
+  int misfits_ = 0;  // blocks of the running build that do not fit the set-up
   QString runPathPrefix_;  // PATH entry of BuildPath.Bat for the running build
 };
 

@@ -26,38 +26,53 @@ bool GenerateBuildSource(PageAccess& pages, const BuildSettings& s, TBoardSetup&
   const QString mainPath = main.filePath;
   setup.SetupFlags.userIntr = CallsTimerInterrupt(main.blocks, main.count);
 
+  // The Main page builds the sub-programs it calls with it; they are all read
+  // before anything is written.
+  const bool withSubs = s.curPage == 0;
+  const SubProgramList subs = withSubs ? CollectSubPrograms(main.blocks, main.count) : SubProgramList{};
+  std::vector<TPageDoc> subDocs(subs.size());
+  for (size_t k = 0; k < subs.size(); ++k) {
+    if (pages.LoadSubProgram(subs[k].first, subs[k].second, subDocs[k])) continue;
+    for (size_t j = 0; j <= k; ++j) pages.CloseSubProgram(subs[j].first);
+    pages.ReloadMain();
+    failure.text = ReadFailureText(subs[k].second);
+    return false;
+  }
+
+  const PageRef current = pages.Page(s.curPage);
+  if (s.goOnWithMisfits) {
+    std::vector<SetupMisfit> misfits;
+    CollectMisfits(current.blocks, current.count, s.curPage, setup, misfits);
+    for (size_t k = 0; k < subs.size(); ++k)
+      CollectMisfits(subDocs[k].Data(), subDocs[k].Count(), subs[k].first, setup, misfits);
+    if (!misfits.empty() && !s.goOnWithMisfits(misfits)) {
+      failure.cancelled = true;
+      return false;
+    }
+  }
+
   const QString defines = s.buildDir + QStringLiteral("V_Type.h");
   if (!SaveCodeLines(DefineHeaderLines(setup, s.productNo, s.powerOnRun), defines)) {
     failure.text = WriteFailureText(defines);
     return false;
   }
 
-  const PageRef current = pages.Page(s.curPage);
   WriteSourceHeader({.viewOnly = false, .title = current.caption, .mainCaption = s.mainCaption, .buildDir = s.buildDir},
                     setup, listing);
 
   int top = s.curPage;
-  if (s.curPage == 0) {
-    const SubProgramList subs = CollectSubPrograms(main.blocks, main.count);
+  if (withSubs) {
     EmitPrototypes(subs, listing);
-    for (const auto& [number, fileName] : subs) {
-      TPageDoc sub;
-      const bool loaded = pages.LoadSubProgram(number, fileName, sub);
-      if (loaded) {
-        EmitProgram({.blocks = sub.Data(),
-                     .count = sub.Count(),
-                     .page = number,
-                     .programName = ProgramNameFromPath(sub.Path),
-                     .isTop = false},
-                    setup, listing);
-      }
-      pages.CloseSubProgram(number);
-      if (!loaded) {
-        pages.ReloadMain();
-        failure.text = ReadFailureText(fileName);
-        return false;
-      }
+    for (size_t k = 0; k < subs.size(); ++k) {
+      const TPageDoc& sub = subDocs[k];
+      EmitProgram({.blocks = sub.Data(),
+                   .count = sub.Count(),
+                   .page = subs[k].first,
+                   .programName = ProgramNameFromPath(sub.Path),
+                   .isTop = false},
+                  setup, listing);
     }
+    for (const auto& [number, fileName] : subs) pages.CloseSubProgram(number);
     if (!pages.ReloadMain()) {
       failure.text = ReadFailureText(mainPath);
       return false;

@@ -6,8 +6,12 @@
 // page documents; no window is opened for them.
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include "core/CodeGen.h"
 #include "core/PageDoc.h"
+#include "core/SetupFit.h"
 
 namespace CodeGen {
 
@@ -41,18 +45,26 @@ struct BuildSettings {
   bool powerOnRun = false;   // the build dialog's PwrOn Run box
   int curPage = 0;           // the page being built
   int productNo = 1;         // the edition, for V_Type.h
+  // Asked when blocks of the build do not fit the set-up, before anything is
+  // written: true goes on and builds them as they stand. Null goes on.
+  std::function<bool(const std::vector<SetupMisfit>& misfits)> goOnWithMisfits;
 };
 
-// What went wrong, for the message box: the text names the file.
+// What went wrong, for the message box: the text names the file. A build
+// the user stopped at the question about the misfits is `cancelled`, with no
+// text.
 struct BuildFailure {
   QString text;
+  bool cancelled = false;
 };
 
 // Writes V_Type.h, fills `listing` with the whole program and saves it as
 // User.c in the build folder, every function and V_Type.h from the one
 // set-up `setup` (the program's, the Main program's set-up in force). Sets
 // `userIntr` of `setup` from the Main page first and changes nothing else of
-// it.
+// it. The pages are read first: blocks of the current page or of a called
+// sub-program that do not fit the set-up are handed to `goOnWithMisfits`
+// before anything is written, and the pages stay as they are when it says no.
 // On a failure (a file not written, a sub-program not read) stops at once,
 // fills `failure` and returns false.
 bool GenerateBuildSource(PageAccess& pages, const BuildSettings& settings, TBoardSetup& setup, Listing& listing,

@@ -1185,6 +1185,59 @@ TEST_F(BuildTest, CancelOfTheSetUpDialogLeavesTheNextBuildAsItWas) {
   for (const OneSetUp& c : cases) ExpectOneSetUp(c);
 }
 
+// Before a build, every block of the Main page and of the sub-programs it
+// calls that the set-up does not fit is listed; No stops the build before
+// anything is written, Yes builds the blocks as they stand and says so.
+TEST_F(BuildTest, BlocksThatDoNotFitTheSetUpAreListedBeforeTheBuild) {
+  SetupFlags.useLcd = false;
+  EncodeSetupVal();
+  SavedSub(2, "Sonar.Qwf", [&](TfrmProg* p) {
+    Add(p, kWait, kWait, 10);
+    Add(p, kUss, kUss, 0, 1);
+  });
+  SavedMain("Robot.Qwf", [&](TfrmProg* p) {
+    Add(p, kLcd, kLcd, 0, 0, 0, "Hi");
+    Add(p, kSubCall, 9, 2, 0, 0, "Sonar");
+    Add(p, kOut, kOut, 2, 1);
+    Add(p, kVar, kVar, Var(1, 0, 41, 1), 5);
+  });
+  main_->LoadSubProgram(2, "Sonar");  // an open page stays open when the build is stopped
+  main_->ShowPage(MainPage());
+  const QStringList listed = {"Main  001: 16x2:LCD", "Main  003: CN3 Out (L) / Out (H)",
+                              "Main  004: 6D-Cmp / HMC6352 / 9D-Cmp", "Sub-2  002: 4chUSS"};
+
+  QueueAnswer(IDNO);
+  Build([&](TfrmBuild* d) {
+    ClickOk(d);
+    EXPECT_EQ(d->HexReady, 0);
+    EXPECT_TRUE(d->memoErr->isVisible());
+    EXPECT_EQ(d->memoErr->toPlainText().split('\n').mid(1), listed);
+    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  });
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].caption, Msg(44));
+  EXPECT_EQ(Boxes()[0].flags, MB_YESNO | MB_ICONWARNING);
+  for (const QString& line : listed) EXPECT_TRUE(Boxes()[0].text.contains(line)) << line.toStdString();
+  EXPECT_FALSE(QFile::exists(buildDir_ + "V_Type.h"));
+  EXPECT_FALSE(QFile::exists(buildDir_ + "User.c"));
+  EXPECT_TRUE(PageOpen[2]);
+
+  // Built anyway, twice: the same V_Type.h, for the set-up in force.
+  QByteArray typeH;
+  for (int build = 1; build <= 2; ++build) {
+    ClearBoxes();
+    QueueAnswer(IDYES);
+    Build([](TfrmBuild* d) { ClickOk(d); });
+    EXPECT_FALSE(BoxShown("Complete!")) << build;
+    EXPECT_TRUE(BoxText("Warning!").startsWith(Msg(58))) << build;
+    EXPECT_TRUE(QFile::exists(DatPath_ + "Robot.Hex")) << build;
+    const QByteArray t = ReadFileBytes(buildDir_ + "V_Type.h");
+    EXPECT_FALSE(t.contains("USE_LCD")) << build;
+    if (build == 2) EXPECT_EQ(t, typeH);
+    typeH = t;
+  }
+}
+
 // After set-up OK the captions of every open page read the blocks as the new
 // set-up does, as the pages read from their files would show them.
 TEST_F(BuildTest, SetUpOkRedrawsTheCaptionsOfEveryOpenPage) {

@@ -773,7 +773,8 @@ TEST_F(WholeBuildTest, MainPageCallingSubProgramsAndTheTimerInterrupt) {
   setup_.ConnMode[6] = kModePing;
   Listing listing = NumberedListing();
   Check("calls.c", listing);
-  EXPECT_EQ(pages_.log, (QStringList{"load 3 Turn", "close 3", "load 30 Tick", "close 30", "load 1 Blink", "close 1",
+  // Every sub-program is read before anything is written, and closed once built.
+  EXPECT_EQ(pages_.log, (QStringList{"load 3 Turn", "load 30 Tick", "load 1 Blink", "close 3", "close 30", "close 1",
                                      "reload"}));
   for (int p = 1; p < kMaxPages; ++p) EXPECT_FALSE(pages_.open[p]) << p;
   EXPECT_TRUE(setup_.SetupFlags.userIntr);
