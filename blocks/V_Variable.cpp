@@ -233,6 +233,8 @@ void TfrmVar::FormShow() {
   }
   updating_ = false;
   UpdateExpression();
+  shown_ = Chosen();
+  sourceNotListed_ = operand >= cmbVar2->count() || (EditBuf.cno != kVar && f.value >= cmbValue->count());
 
   lblCmt->setText(Msg(kMsgComment));
   edtCmt->setText(EditBuf.cmt);
@@ -314,19 +316,36 @@ void TfrmVar::UpdateExpression() {
   updating_ = false;
 }
 
-void TfrmVar::btnOkClick() {
-  TVarFields f;
+TfrmVar::Choice TfrmVar::Chosen() const {
+  Choice c;
+  TVarFields& f = c.fields;
   f.target = std::max(cmbVar1->currentIndex(), 0);
   f.relation = std::max(cmbOpe1->currentIndex(), 0);
   f.operand = std::clamp(cmbVar2->currentIndex(), 0, kMaxOperand);
   f.arith = std::max(cmbOpe2->currentIndex(), 0);
   const int item = std::min(cmbValue->currentIndex(), kMaxOperand);
   const bool named = item >= 1;
-  EditBuf.cno = named ? int{kCondVarNamed} : int{kVar};
+  c.cno = named ? int{kCondVarNamed} : int{kVar};
   f.value = named ? item : IntOf(cmbValue->currentText());
   f.targetBoard = btnID1Tag;
   f.operandBoard = btnID2Tag;
-  const TBlockValues v = EncodeVar(f);
+  return c;
+}
+
+void TfrmVar::btnOkClick() {
+  Choice chosen = Chosen();
+  // A block whose operand or value the set-up no longer offers is shown
+  // without it; confirmed unchanged, it keeps what it reads.
+  if (sourceNotListed_ && chosen == shown_) {
+    const TVarFields stored = DecodeVar(ValuesOf(EditBuf));
+    chosen.cno = EditBuf.cno;
+    chosen.fields.operand = stored.operand;
+    chosen.fields.arith = stored.arith;
+    chosen.fields.value = stored.value;
+    chosen.fields.operandBoard = stored.operandBoard;
+  }
+  EditBuf.cno = chosen.cno;
+  const TBlockValues v = EncodeVar(chosen.fields);
   if (SubIoMaster()) StoreValues(EditBuf, v);
   else StoreFirstValues(EditBuf, v);  // val3 stays
   EditBuf.cmt = edtCmt->text();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "blocks/CommandDialog.h"
+#include "core/BlockCodecs.h"
 
 class QAction;
 class QComboBox;
@@ -60,7 +61,18 @@ class TfrmVar : public TCommandDialog {
  private:
   void SetBoard(int which, int board);
   void PopupIdMenu(QPushButton* button, int which);
+  // The block as the controls give it: its command number and fields.
+  struct Choice {
+    int cno = 0;
+    TVarFields fields;
+    friend bool operator==(const Choice&, const Choice&) = default;
+  };
+  Choice Chosen() const;
   bool updating_ = false;
+  // What the dialog showed, and whether the block's operand or named value
+  // is one the lists do not hold (the set-up no longer offers it).
+  Choice shown_;
+  bool sourceNotListed_ = false;
 };
 
 extern TfrmVar* frmVar;

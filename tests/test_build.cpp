@@ -1281,6 +1281,37 @@ TEST_F(BuildTest, SetUpOkRedrawsTheCaptionsOfEveryOpenPage) {
   expectSetUpCaptions();
 }
 
+// OK on a variable block's dialog whose values the user did not change keeps
+// the statement, also when the set-up no longer offers its operand.
+TEST_F(BuildTest, ConfirmingAVariableBlockUnchangedKeepsItsStatement) {
+  SetupFlags.adv = true;
+  SetupFlags.useDir = true;
+  EncodeSetupVal();
+  SavedMain("Robot.Qwf", [&](TfrmProg* p) { Add(p, kVar, kVar, Var(1, 0, 41, 1), 5); });
+  SetUpDialog([](TfrmSetup* d) {
+    Tick(d->ckDir);  // the compass is taken off
+    Ok(d);
+  });
+  ASSERT_FALSE(SetupFlags.useDir);
+  SetModalHandler([](QWidget* form) {
+    EXPECT_EQ(form, frmVar);
+    QTest::mouseClick(frmVar->btnOk, Qt::LeftButton);
+    return frmVar->result();
+  });
+  MainPage()->btnCmdClick(0);
+  SetModalHandler(nullptr);
+  SetUpDialog([](TfrmSetup* d) {
+    Tick(d->ckDir);  // and put back
+    Ok(d);
+  });
+  Build([](TfrmBuild* d) { ClickOk(d); });
+  EXPECT_TRUE(BoxShown("Complete!"));
+  const QByteArray userC = ReadFileBytes(buildDir_ + "User.c");
+  EXPECT_TRUE(userC.contains("gV[VAR_B] = get_dir(0) + 5;")) << userC.toStdString();
+  const QStringList missing = MissingDefines(userC, ReadFileBytes(buildDir_ + "V_Type.h"));
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+}
+
 }  // namespace
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 #include "blocks/V_Variable.h"
 #include "core/Captions.h"
 #include "editor/V_Main.h"
@@ -247,9 +250,50 @@ TEST_F(VarTest, StoredIndicesOutsideTheListsFallBackToTheFirstItem) {
         EXPECT_EQ(frmVar->cmbVar2->currentIndex(), 0);
       },
       frmVar->btnOk);
-  EXPECT_EQ(EditBuf.val1, Val1(0, 2, 0, 0));
-  EXPECT_EQ(EditBuf.cno, kVar);
-  EXPECT_EQ(EditBuf.val2, 0);
+  // Confirmed as shown, the block keeps the operand and value it reads; the
+  // target that no list holds falls back to A.
+  EXPECT_EQ(EditBuf.val1, Val1(0, 2, 45, 0));
+  EXPECT_EQ(EditBuf.cno, 32);
+  EXPECT_EQ(EditBuf.val2, 46);
+}
+
+// A block whose operand or value the set-up no longer offers (the option was
+// switched off) keeps its statement when OK confirms the dialog unchanged;
+// once the user changes a value, the dialog saves what it shows.
+TEST_F(VarTest, OkUnchangedKeepsAnOperandTheSetUpNoLongerOffers) {
+  struct Case {
+    const char* name;
+    TEditBuf block;
+    std::function<void()> act;
+    TEditBuf saved;  // sno, cno, val1, val2, val3, cmt
+  };
+  const Case cases[] = {
+      {"A = Uss2, operand", {kVar, kVar, Val1(0, 0, 45, 0), 0, 0, {}}, nullptr, {kVar, kVar, Val1(0, 0, 45, 0), 0, 0, {}}},
+      {"A = Uss2, value", {kVar, 32, Val1(0, 0, 0, 0), 45, 0, {}}, nullptr, {kVar, 32, Val1(0, 0, 0, 0), 45, 0, {}}},
+      {"B = Dir + 5", {kVar, kVar, Val1(1, 0, 41, 1), 5, 0, {}}, nullptr, {kVar, kVar, Val1(1, 0, 41, 1), 5, 0, {}}},
+      {"C < B + Roll", {kIf, 32, Val1(2, 3, 2, 1), 43, 0, {}}, nullptr, {kIf, 32, Val1(2, 3, 2, 1), 43, 0, {}}},
+      {"comment only",
+       {kVar, kVar, Val1(1, 0, 41, 1), 5, 0, {}},
+       [] { frmVar->edtCmt->setText(QStringLiteral("note")); },
+       {kVar, kVar, Val1(1, 0, 41, 1), 5, 0, QStringLiteral("note")}},
+      {"target changed",
+       {kVar, kVar, Val1(1, 0, 41, 1), 5, 0, {}},
+       [] { ChooseItem(frmVar->cmbVar1, 3); },
+       {kVar, kVar, Val1(3, 0, 0, 0), 5, 0, {}}},
+  };
+  for (const Case& c : cases) {
+    EditBuf = c.block;
+    RunDialog(
+        frmVar,
+        [&] {
+          if (c.act) c.act();
+        },
+        frmVar->btnOk);
+    EXPECT_EQ(std::tie(EditBuf.cno, EditBuf.val1, EditBuf.val2, EditBuf.val3),
+              std::tie(c.saved.cno, c.saved.val1, c.saved.val2, c.saved.val3))
+        << c.name;
+    EXPECT_EQ(EditBuf.cmt, c.saved.cmt) << c.name;
+  }
 }
 
 TEST_F(VarTest, CancelLeavesEditBufAlone) {
