@@ -130,6 +130,17 @@ QString CalledFileKey(const QString& callName, const QString& folder) {
 
 // A number a call may hold: Sub-1 to Sub-30.
 bool IsSubNumber(int n) { return n > 0 && n <= kTimerPage; }
+
+// The number of a call block among `blocks` that calls the file `name`
+// names, a bare name taken in `folder`; 0 when none does.
+int NumberOfCalledFile(const QWEAVE* const* blocks, int count, const QString& name, const QString& folder) {
+  if (name.isEmpty()) return 0;
+  for (int i = 0; i < count; ++i) {
+    const QWEAVE* b = blocks[i];
+    if (b && b->cno == kSubCall && IsSubNumber(b->val1) && SameCalledFile(b->cmt, name, folder)) return b->val1;
+  }
+  return 0;
+}
 }  // namespace
 
 QString SubProgramName(const QString& callName) {
@@ -186,12 +197,7 @@ QString FlowFileToOpen(const QString& path) {
 int FreeSubNumber(const QWEAVE* const* blocks, int count, const QString& name, bool onMainPage,
                   const QString& folder) {
   // A file that is already called keeps its page number.
-  if (!name.isEmpty()) {
-    for (int i = 0; i < count; ++i) {
-      const QWEAVE* b = blocks[i];
-      if (b && b->cno == kSubCall && IsSubNumber(b->val1) && SameCalledFile(b->cmt, name, folder)) return b->val1;
-    }
-  }
+  if (const int n = NumberOfCalledFile(blocks, count, name, folder)) return n;
   bool used[kTimerPage + 1] = {};
   int highest = 0;
   for (int i = 0; i < count; ++i) {
@@ -214,14 +220,7 @@ bool NumberPastedCalls(const QWEAVE* const* blocks, int count, std::vector<QWEAV
   std::vector<QWEAVE> numbered = records;
   for (QWEAVE& r : numbered) {
     if (r.cno != kSubCall) continue;
-    int n = 0;
-    if (!r.cmt.isEmpty()) {
-      for (const QWEAVE* c : calls)
-        if (IsSubNumber(c->val1) && SameCalledFile(c->cmt, r.cmt, folder)) {
-          n = c->val1;
-          break;
-        }
-    }
+    int n = NumberOfCalledFile(calls.data(), static_cast<int>(calls.size()), r.cmt, folder);
     if (n == 0 && IsSubNumber(r.val1)) {
       n = r.val1;
       for (const QWEAVE* c : calls)
